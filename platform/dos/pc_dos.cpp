@@ -1,0 +1,315 @@
+// The PC services of viewer/pc.h on a real machine: one small inline-asm
+// function per DOS, video BIOS or mouse call, port access, and text memory
+// written through FS. Also the program entry: the 3-byte jump at image offset
+// 0 over the document header to a stub that prepares the registers for C++.
+//
+// Every wrapper lists all registers the interrupt reads or changes, and
+// "memory" wherever a buffer crosses. gcc relies on DS = ES = SS, so nothing
+// here leaves ES changed; FS is never used by gcc and serves the text memory
+// writes. BP cannot be named as clobbered: it is saved around INT 10h, which
+// some BIOSes change on the scroll call.
+#include <stddef.h>
+#include <stdint.h>
+
+#include "document.h"
+#include "pc.h"
+
+// Reached only from the start-up stub's asm: kept visible so that
+// -fwhole-program does not drop it. This file comes first in the unity file.
+[[noreturn]] void viewer_main() __attribute__((externally_visible));
+
+// Laid down by the linker script: the document header at image offset 3 and
+// the byte behind the image's last byte, where the first record begins.
+extern "C" const DocumentHeader qor_document_header;
+extern "C" const uint8_t qor_image_end[];
+
+// The entry: image offset 0 holds a near jump (E9, 16-bit displacement) over
+// the 39 header bytes, which the binder fills; the stub then zeroes the upper
+// halves of ESP and EBP (C++ code addresses through them as 32-bit
+// registers), clears the direction flag and calls viewer_main with a 32-bit
+// call, as gcc's code expects.
+asm(R"(
+    .pushsection .entry, "ax", @progbits
+    .code16
+    .globl qor_entry
+qor_entry:
+    jmp qor_start
+    .globl qor_document_header
+qor_document_header:
+    .fill 39, 1, 0
+    .popsection
+
+    .pushsection .text.qor_start, "ax", @progbits
+    .code16
+qor_start:
+    movzwl %sp, %esp
+    xorl %ebp, %ebp
+    cld
+    calll _Z11viewer_mainv
+1:  hlt
+    jmp 1b
+    .code16gcc
+    .popsection
+)");
+
+// ---- MS-DOS, interrupt 21h -------------------------------------------------
+
+void dos_display_char(uint8_t ch) {
+  uint16_t ax = 0x0200;
+  asm volatile("int $0x21"
+               : "+a"(ax)
+               : "d"(static_cast<uint16_t>(ch))
+               : "cc", "memory");
+}
+
+uint8_t dos_read_key() {
+  uint16_t ax = 0x0700;
+  asm volatile("int $0x21" : "+a"(ax) : : "cc", "memory");
+  return static_cast<uint8_t>(ax);
+}
+
+uint8_t dos_read_key_checked() {
+  uint16_t ax = 0x0800;
+  asm volatile("int $0x21" : "+a"(ax) : : "cc", "memory");
+  return static_cast<uint8_t>(ax);
+}
+
+bool dos_key_waiting() {
+  uint16_t ax = 0x0B00;
+  asm volatile("int $0x21" : "+a"(ax) : : "cc", "memory");
+  return static_cast<uint8_t>(ax) != 0;
+}
+
+bool dos_create_file(const char* name, uint16_t attribute, uint16_t* handle) {
+  uint16_t ax = 0x3C00;
+  bool failed;
+  asm volatile("int $0x21"
+               : "+a"(ax), "=@ccc"(failed)
+               : "c"(attribute), "d"(static_cast<uint16_t>(
+                                     reinterpret_cast<uintptr_t>(name)))
+               : "memory");
+  if (failed) return false;
+  *handle = ax;
+  return true;
+}
+
+void dos_close_handle(uint16_t handle) {
+  uint16_t ax = 0x3E00;
+  asm volatile("int $0x21" : "+a"(ax) : "b"(handle) : "cc", "memory");
+}
+
+bool dos_write_handle(uint16_t handle, const void* data, uint16_t count,
+                      uint16_t* written) {
+  uint16_t ax = 0x4000;
+  bool failed;
+  asm volatile("int $0x21"
+               : "+a"(ax), "=@ccc"(failed)
+               : "b"(handle), "c"(count),
+                 "d"(static_cast<uint16_t>(reinterpret_cast<uintptr_t>(data)))
+               : "memory");
+  if (failed) return false;
+  *written = ax;
+  return true;
+}
+
+void dos_terminate(uint8_t return_code) {
+  asm volatile("int $0x21"
+               :
+               : "a"(static_cast<uint16_t>(0x4C00 | return_code))
+               : "memory");
+  __builtin_unreachable();
+}
+
+// ---- Video BIOS, interrupt 10h, and the equipment list, interrupt 11h ------
+
+void bios_set_cursor_shape(uint8_t start, uint8_t end) {
+  uint16_t ax = 0x0100;
+  asm volatile("pushw %%bp\n\tint $0x10\n\tpopw %%bp"
+               : "+a"(ax)
+               : "c"(static_cast<uint16_t>(start << 8 | end))
+               : "cc", "memory");
+}
+
+void bios_set_cursor_position(uint8_t row, uint8_t column) {
+  uint16_t ax = 0x0200;
+  asm volatile("pushw %%bp\n\tint $0x10\n\tpopw %%bp"
+               : "+a"(ax)
+               : "b"(static_cast<uint16_t>(0)),
+                 "d"(static_cast<uint16_t>(row << 8 | column))
+               : "cc", "memory");
+}
+
+namespace {
+// INT 10h AH=03h, page 0: CX the shape, DX the position. AX is not kept by
+// every BIOS.
+struct CursorReading {
+  uint16_t shape, position;
+};
+CursorReading bios_read_cursor() {
+  uint16_t ax = 0x0300, cx, dx;
+  asm volatile("pushw %%bp\n\tint $0x10\n\tpopw %%bp"
+               : "+a"(ax), "=c"(cx), "=d"(dx)
+               : "b"(static_cast<uint16_t>(0))
+               : "cc", "memory");
+  return {cx, dx};
+}
+}  // namespace
+
+uint16_t bios_read_cursor_shape() { return bios_read_cursor().shape; }
+
+uint16_t bios_read_cursor_position() { return bios_read_cursor().position; }
+
+void bios_clear_window(uint8_t attribute, uint8_t top, uint8_t left,
+                       uint8_t bottom, uint8_t right) {
+  uint16_t ax = 0x0600;
+  asm volatile("pushw %%bp\n\tint $0x10\n\tpopw %%bp"
+               : "+a"(ax)
+               : "b"(static_cast<uint16_t>(attribute << 8)),
+                 "c"(static_cast<uint16_t>(top << 8 | left)),
+                 "d"(static_cast<uint16_t>(bottom << 8 | right))
+               : "cc", "memory");
+}
+
+void bios_write_char_attr(uint8_t ch, uint8_t attribute) {
+  uint16_t ax = 0x0900 | ch;
+  asm volatile("pushw %%bp\n\tint $0x10\n\tpopw %%bp"
+               : "+a"(ax)
+               : "b"(static_cast<uint16_t>(attribute)),
+                 "c"(static_cast<uint16_t>(1))
+               : "cc", "memory");
+}
+
+void bios_write_char(uint8_t ch) {
+  uint16_t ax = 0x0A00 | ch;
+  asm volatile("pushw %%bp\n\tint $0x10\n\tpopw %%bp"
+               : "+a"(ax)
+               : "b"(static_cast<uint16_t>(0)), "c"(static_cast<uint16_t>(1))
+               : "cc", "memory");
+}
+
+void bios_set_border(uint8_t colour) {
+  uint16_t ax = 0x0B00;
+  asm volatile("pushw %%bp\n\tint $0x10\n\tpopw %%bp"
+               : "+a"(ax)
+               : "b"(static_cast<uint16_t>(colour))
+               : "cc", "memory");
+}
+
+uint16_t bios_ega_information() {
+  uint16_t ax = 0x1200, bx = 0x0010, cx;
+  asm volatile("pushw %%bp\n\tint $0x10\n\tpopw %%bp"
+               : "+a"(ax), "+b"(bx), "=c"(cx)
+               :
+               : "cc", "memory");
+  return bx;
+}
+
+uint16_t bios_equipment_list() {
+  uint16_t ax;
+  asm volatile("int $0x11" : "=a"(ax) : : "cc", "memory");
+  return ax;
+}
+
+// ---- Mouse driver, interrupt 33h -------------------------------------------
+
+namespace {
+// One byte or word of memory at segment:offset, read through FS.
+uint8_t far_read_byte(uint16_t segment, uint16_t offset) {
+  uint8_t value;
+  asm volatile("movw %[seg], %%fs\n\tmovb %%fs:(%[off]), %[val]"
+               : [val] "=q"(value)
+               : [seg] "r"(segment), [off] "b"(offset)
+               : "memory");
+  return value;
+}
+uint16_t far_read_word(uint16_t segment, uint16_t offset) {
+  uint16_t value;
+  asm volatile("movw %[seg], %%fs\n\tmovw %%fs:(%[off]), %[val]"
+               : [val] "=r"(value)
+               : [seg] "r"(segment), [off] "b"(offset)
+               : "memory");
+  return value;
+}
+constexpr uint8_t iret_opcode = 0xCF;
+}  // namespace
+
+bool mouse_driver_installed() {
+  // The INT 33h vector at 0000:00CCh: set when it is not 0000:0000 and does
+  // not point at a bare IRET (what a BIOS leaves in unused vectors).
+  uint16_t offset = far_read_word(0, 0x33 * 4);
+  uint16_t segment = far_read_word(0, 0x33 * 4 + 2);
+  if (offset == 0 && segment == 0) return false;
+  return far_read_byte(segment, offset) != iret_opcode;
+}
+
+uint16_t mouse_reset() {
+  uint16_t ax = 0x0000, bx;
+  asm volatile("int $0x33" : "+a"(ax), "=b"(bx) : : "cc", "memory");
+  return ax;
+}
+
+uint16_t mouse_button_presses(uint16_t button, uint16_t* buttons_down) {
+  uint16_t ax = 0x0005, bx = button, cx, dx;
+  asm volatile("int $0x33"
+               : "+a"(ax), "+b"(bx), "=c"(cx), "=d"(dx)
+               :
+               : "cc", "memory");
+  *buttons_down = ax;
+  return bx;
+}
+
+int16_t mouse_vertical_motion() {
+  uint16_t ax = 0x000B, cx, dx;
+  asm volatile("int $0x33"
+               : "+a"(ax), "=c"(cx), "=d"(dx)
+               :
+               : "cc", "memory");
+  return static_cast<int16_t>(dx);
+}
+
+// ---- Ports and text memory -------------------------------------------------
+
+uint8_t port_read(uint16_t port) {
+  uint8_t value;
+  asm volatile("inb %w1, %0" : "=a"(value) : "Nd"(port) : "memory");
+  return value;
+}
+
+void port_write(uint16_t port, uint8_t value) {
+  asm volatile("outb %0, %w1" : : "a"(value), "Nd"(port) : "memory");
+}
+
+void text_memory_write_byte(uint16_t segment, uint16_t offset, uint8_t value) {
+  asm volatile("movw %[seg], %%fs\n\tmovb %[val], %%fs:(%[off])"
+               :
+               : [seg] "r"(segment), [off] "b"(offset), [val] "q"(value)
+               : "memory");
+}
+
+void text_memory_write_cell(uint16_t segment, uint16_t offset, uint16_t cell) {
+  asm volatile("movw %[seg], %%fs\n\tmovw %[val], %%fs:(%[off])"
+               :
+               : [seg] "r"(segment), [off] "b"(offset), [val] "r"(cell)
+               : "memory");
+}
+
+void text_memory_fill(uint16_t segment, uint16_t offset, uint16_t cell,
+                      uint16_t count) {
+  // rep stosw stores through ES, which is put back before gcc sees it again.
+  asm volatile(
+      "pushw %%es\n\tmovw %[seg], %%es\n\trep stosw\n\tpopw %%es"
+      : "+D"(offset), "+c"(count)
+      : [seg] "r"(segment), "a"(cell)
+      : "memory");
+}
+
+// ---- The program segment and the embedded document -------------------------
+
+uint8_t* program_tail_area() {
+  // DS is the program segment: the PSP is at offset 0 of it.
+  return reinterpret_cast<uint8_t*>(0x80);
+}
+
+const DocumentHeader& document_header() { return qor_document_header; }
+
+const uint8_t* document_first_record() { return qor_image_end; }
