@@ -25,6 +25,11 @@ struct Step {
     right_release,
     motion,        // vertical mickeys added to the motion counter
     snapshot,      // record the screen now
+    // Press and release together, before the program looks: the press count
+    // goes up, the button is up again when the program reads it.
+    left_click,
+    right_click,
+    left_and_right_click,  // both clicks land before the program polls
   };
   Kind kind = Kind::keys;
   std::string bytes;  // keys

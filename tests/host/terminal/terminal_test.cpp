@@ -1,0 +1,380 @@
+// The front end in real terminals (tmux panes): what the screen shows, what
+// keys and mouse reports become inside the PC, how the terminal is left, and
+// where the output streams go. The probe program stands in for the viewer
+// and shows on its screen what it receives; the day program, where built,
+// is run as the reader would run it.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tmux_pane.h"
+
+namespace terminal_test {
+namespace {
+
+PaneOptions probe(std::string arguments = "") {
+  PaneOptions options;
+  options.program = QOR_PROBE;
+  options.arguments = std::move(arguments);
+  return options;
+}
+
+// The key bytes the probe has shown, in order, as hex pairs.
+std::vector<std::string> shown_keys(const Pane& pane) {
+  std::istringstream lines(pane.screen());
+  std::string line;
+  std::vector<std::string> keys;
+  for (int row = 0; std::getline(lines, line); ++row) {
+    if (row < 5 || row > 15) continue;
+    std::istringstream words(line);
+    std::string word;
+    while (words >> word) keys.push_back(word);
+  }
+  return keys;
+}
+
+std::vector<std::string> split(const std::string& text) {
+  std::istringstream words(text);
+  std::vector<std::string> out;
+  std::string word;
+  while (words >> word) out.push_back(word);
+  return out;
+}
+
+// The terminal as the shell had it: normal screen, cursor shown, no mouse
+// reports, the same line discipline modes.
+void expect_terminal_restored(const Pane& pane) {
+  EXPECT_EQ(pane.format("#{alternate_on} #{cursor_flag} #{mouse_any_flag} "
+                        "#{mouse_button_flag} #{mouse_standard_flag} #{mouse_sgr_flag}"),
+            "0 1 0 0 0 0");
+  EXPECT_TRUE(pane.has_file("stty.after"));
+  EXPECT_EQ(pane.file("stty.before"), pane.file("stty.after"));
+}
+
+TEST(TerminalScreen, ShowsGlyphsColoursAndTheCursor) {
+  Pane pane(probe());
+  ASSERT_TRUE(pane.wait_for_text("PROBE"));
+  // 00h blank, smiley, arrows 18h 19h, single and double box lines, 7Fh,
+  // E0h, 82h, FFh (no-break space).
+  EXPECT_EQ(pane.row(1), "[ \u263A\u2191\u2193\u2502\u2500\u250C\u2510\u2514\u2518"
+                         "\u2554\u2302\u03B1\u00E9\u00A0]");
+  EXPECT_EQ(pane.row(0, true).rfind("\x1b[97m\x1b[44m PROBE", 0), 0u) << pane.row(0, true);
+  // 0Fh bright white on black, 4Eh yellow on red, F0h black on bright white
+  // (a bright background, blinking off), 01h blue on black.
+  EXPECT_EQ(pane.row(3, true).rfind("\x1b[97mW\x1b[93m\x1b[41mY\x1b[30m\x1b[107mK\x1b[34m\x1b[40mb", 0),
+            0u) << pane.row(3, true);
+  EXPECT_EQ(pane.format("#{alternate_on} #{cursor_x},#{cursor_y} #{cursor_flag}"), "1 10,22 1");
+
+  pane.keys({"H"});  // shape 2000h: hidden
+  EXPECT_TRUE(pane.wait_until([&] { return pane.format("#{cursor_flag}") == "0"; }));
+  pane.keys({"S"});  // shape 0607h: shown again
+  EXPECT_TRUE(pane.wait_until([&] { return pane.format("#{cursor_flag}") == "1"; }));
+}
+
+TEST(TerminalScreen, EightColourTerminalShowsBrightForegroundsBold) {
+  PaneOptions options = probe();
+  options.term = "screen";
+  Pane pane(options);
+  ASSERT_TRUE(pane.wait_for_text("PROBE"));
+  EXPECT_EQ(pane.row(0, true).rfind("\x1b[1m\x1b[37m\x1b[44m PROBE", 0), 0u) << pane.row(0, true);
+  EXPECT_NE(pane.row(3, true).find("\x1b[30m\x1b[47mK"), std::string::npos) << pane.row(3, true);
+}
+
+TEST(TerminalScreen, BellSoundsTheTerminalBell) {
+  Pane pane(probe());
+  ASSERT_TRUE(pane.wait_for_text("PROBE"));
+  EXPECT_EQ(pane.format("#{window_bell_flag}"), "0");
+  pane.keys({"B"});
+  EXPECT_TRUE(pane.wait_until([&] { return pane.format("#{window_bell_flag}") == "1"; }));
+}
+
+TEST(TerminalKeys, ArriveAsDosKeyBytes) {
+  struct Case {
+    std::vector<std::string> tmux_keys;  // or, when empty, raw bytes
+    std::string raw;
+    std::string dos;  // hex pairs
+  };
+  const std::vector<Case> cases = {
+      {{"a"}, "", "61"},          {{"Z"}, "", "5A"},
+      {{"Enter"}, "", "0D"},      {{"Escape"}, "", "1B"},
+      {{"BSpace"}, "", "08"},     {{"Tab"}, "", "09"},
+      {{"C-a"}, "", "01"},        {{"C-z"}, "", "1A"},
+      {{"Up"}, "", "00 48"},      {{"Down"}, "", "00 50"},
+      {{"Left"}, "", "00 4B"},    {{"Right"}, "", "00 4D"},
+      {{"Home"}, "", "00 47"},    {{"End"}, "", "00 4F"},
+      {{"PPage"}, "", "00 49"},   {{"NPage"}, "", "00 51"},
+      {{"IC"}, "", "00 52"},      {{"DC"}, "", "00 53"},
+      {{"F1"}, "", "00 3B"},      {{"F2"}, "", "00 3C"},
+      {{"F7"}, "", "00 41"},      {{"F10"}, "", "00 44"},
+      {{"S-F1"}, "", "00 54"},    {{"S-F6"}, "", "00 59"},
+      {{"S-F10"}, "", "00 5D"},   {{"M-q"}, "", "00 10"},
+      {{"M-f"}, "", "00 21"},     {{"M-h"}, "", "00 23"},
+      {{"M-m"}, "", "00 32"},     {{"M-1"}, "", "00 78"},
+      {{"M-2"}, "", "00 79"},     {{"M-0"}, "", "00 81"},
+      {{"BTab"}, "", "00 0F"},    {{"C-Left"}, "", "00 73"},
+      {{}, "\xc3\xa9", "82"},                // UTF-8 e acute: CP437 82h
+      {{}, "\x1b[23~", "00 54"},             // rxvt Shift-F1
+      {{}, "\x1b[[A", "00 3B"},              // Linux console F1
+      {{}, "\x1bOA", "00 48"},               // Up in application mode
+  };
+  Pane pane(probe());
+  ASSERT_TRUE(pane.wait_for_text("PROBE"));
+  std::vector<std::string> expected;
+  for (const Case& c : cases) {
+    for (const std::string& byte : split(c.dos)) expected.push_back(byte);
+    if (c.tmux_keys.empty()) pane.bytes(c.raw);
+    else pane.keys(c.tmux_keys);
+    // One key at a time: an Esc followed at once by a letter is Alt-letter.
+    const bool arrived = pane.wait_until([&] { return shown_keys(pane).size() >= expected.size(); });
+    const std::string sent = c.tmux_keys.empty() ? "raw bytes" : c.tmux_keys[0];
+    ASSERT_TRUE(arrived) << sent;
+    ASSERT_EQ(shown_keys(pane), expected) << sent;
+  }
+}
+
+TEST(TerminalMouse, ReportsBecomeDriverCounts) {
+  Pane pane(probe());
+  ASSERT_TRUE(pane.wait_for_text("PROBE"));
+  const auto shows = [&](const std::string& text) {
+    return pane.wait_until([&] { return pane.row(20) == text; });
+  };
+  pane.bytes("\x1b[<0;5;11M");  // left press on row 10
+  EXPECT_TRUE(shows("M:L=1 R=0 Y=0 S=1")) << pane.row(20);
+  pane.bytes("\x1b[<32;5;14M");  // dragged three rows down: 24 counts
+  EXPECT_TRUE(shows("M:L=1 R=0 Y=24 S=1")) << pane.row(20);
+  pane.bytes("\x1b[<0;5;14m");  // released
+  EXPECT_TRUE(shows("M:L=1 R=0 Y=24 S=0")) << pane.row(20);
+  pane.bytes("\x1b[<35;9;12M\x1b[<35;9;10M");  // moved up four rows, no button
+  EXPECT_TRUE(shows("M:L=1 R=0 Y=-8 S=0")) << pane.row(20);
+  pane.bytes("\x1b[<2;9;10M");  // right press
+  EXPECT_TRUE(shows("M:L=1 R=1 Y=-8 S=2")) << pane.row(20);
+  pane.bytes("\x1b[<2;9;10m\x1b[<0;9;10M\x1b[<0;9;10m");  // released; a left click
+  EXPECT_TRUE(shows("M:L=2 R=1 Y=-8 S=0")) << pane.row(20);
+}
+
+// The process id of the program the pane's shell runs.
+std::string program_pid(const Pane& pane) {
+  std::string shell = pane.file("pid");
+  if (!shell.empty()) shell.pop_back();
+  std::ifstream children("/proc/" + shell + "/task/" + shell + "/children");
+  std::string pid;
+  children >> pid;
+  return pid;
+}
+
+TEST(TerminalExit, LeavesTheTerminalAsItWas) {
+  // Q ends the probe through DOS; Ctrl-C reaches the PC as 03h and DOS ends
+  // the program there; a termination signal ends it from outside.
+  struct Case {
+    const char* key;  // or nothing: SIGTERM
+    const char* status;
+  };
+  for (const Case& c : {Case{"Q", "0\n"}, Case{"C-c", "0\n"}, Case{nullptr, "143\n"}}) {
+    const std::string what = c.key ? c.key : "SIGTERM";
+    Pane pane(probe());
+    ASSERT_TRUE(pane.wait_for_text("PROBE")) << what;
+    EXPECT_EQ(pane.format("#{alternate_on} #{mouse_any_flag} #{mouse_sgr_flag}"), "1 1 1");
+    if (c.key) {
+      pane.keys({c.key});
+    } else {
+      const std::string pid = program_pid(pane);
+      ASSERT_FALSE(pid.empty());
+      kill(std::stoi(pid), SIGTERM);
+    }
+    ASSERT_TRUE(pane.wait_for_exit()) << what;
+    EXPECT_EQ(pane.file("rc"), c.status) << what;
+    expect_terminal_restored(pane);
+    EXPECT_EQ(pane.screen().find("PROBE"), std::string::npos) << what;
+  }
+}
+
+TEST(TerminalStart, RefusesATerminalItCannotShowTheScreenOn) {
+  struct Case {
+    int columns, rows;
+    const char* environment;
+    const char* message;
+  };
+  const Case cases[] = {
+      {79, 25, "", "needs a terminal of at least 80 columns and 25 rows; this one has 79 x 25"},
+      {80, 24, "", "needs a terminal of at least 80 columns and 25 rows; this one has 80 x 24"},
+      {80, 25, "TERM=no-such-terminal",
+       "cannot open the full screen on this terminal (TERM=no-such-terminal)"},
+  };
+  for (const Case& c : cases) {
+    PaneOptions options = probe();
+    options.columns = c.columns;
+    options.rows = c.rows;
+    options.environment = c.environment;
+    Pane pane(options);
+    ASSERT_TRUE(pane.wait_for_exit()) << c.message;
+    EXPECT_EQ(pane.file("rc"), "1\n") << c.message;
+    EXPECT_EQ(pane.row(0), c.message);
+    expect_terminal_restored(pane);
+  }
+}
+
+TEST(TerminalStreams, RedirectedStandardOutputGoesToTheFile) {
+  PaneOptions options = probe();
+  options.redirect = "> out.txt";
+  Pane pane(options);
+  ASSERT_TRUE(pane.wait_for_text("PROBE"));  // the screen stays on the terminal
+  pane.keys({"O"});
+  pane.keys({"O"});
+  ASSERT_TRUE(pane.wait_until([&] { return shown_keys(pane).size() == 2; }));
+  EXPECT_EQ(pane.row(22), "") << "written to the screen";
+  pane.keys({"Q"});
+  ASSERT_TRUE(pane.wait_for_exit());
+  EXPECT_EQ(pane.file("out.txt"), "OUT\r\nOUT\r\n");
+}
+
+TEST(TerminalStreams, PrinterAppendsToItsFileAndDiskFilesLandInTheDirectory) {
+  PaneOptions options = probe();
+  options.environment = "QOR_PRINTER=printed.prn";
+  Pane pane(options);
+  ASSERT_TRUE(pane.wait_for_text("PROBE"));
+  {
+    std::ofstream earlier(pane.directory() + "/printed.prn");
+    earlier << "earlier\n";
+  }
+  pane.keys({"P"});
+  pane.keys({"P"});
+  pane.keys({"D"});
+  EXPECT_TRUE(pane.wait_for_text("P:ok"));
+  EXPECT_TRUE(pane.wait_for_text("D:ok"));
+  pane.keys({"Q"});
+  ASSERT_TRUE(pane.wait_for_exit());
+  EXPECT_EQ(pane.file("printed.prn"), "earlier\nPRN\r\nPRN\r\n");
+  EXPECT_EQ(pane.file("PROBE.TXT"), "disk\r\n");
+}
+
+TEST(TerminalStreams, PrinterThatCannotBeOpenedFailsTheWrite) {
+  for (const char* environment : {"QOR_PRINTER=no/such/dir/printed.prn", ""}) {
+    PaneOptions options = probe();
+    options.environment = environment;
+    Pane pane(options);
+    if (!*environment) {  // the default name, made unwritable
+      ASSERT_EQ(std::system(("mkdir " + pane.directory() + "/qor-printer.prn").c_str()), 0);
+    }
+    ASSERT_TRUE(pane.wait_for_text("PROBE"));
+    pane.keys({"P"});
+    EXPECT_TRUE(pane.wait_for_text("P:fail")) << environment;
+  }
+}
+
+TEST(TerminalLineMode, ConsoleTextBeforeTheScreenIsOrdinaryOutput) {
+  Pane pane(probe("line"));
+  ASSERT_TRUE(pane.wait_for_text("Q? \u2502\u2191\u2193 <y/n>:"));
+  EXPECT_EQ(pane.format("#{alternate_on} #{mouse_any_flag}"), "0 0");
+  pane.keys({"y"});  // raw: no Enter needed, no echo
+  ASSERT_TRUE(pane.wait_for_exit());
+  EXPECT_EQ(pane.row(0), "Q? \u2502\u2191\u2193 <y/n>: got 79");
+  EXPECT_EQ(pane.file("rc"), "0\n");
+  expect_terminal_restored(pane);
+}
+
+// CPU time (user + system, clock ticks) of a process.
+long cpu_ticks(const std::string& pid) {
+  std::ifstream stat("/proc/" + pid + "/stat");
+  std::string text((std::istreambuf_iterator<char>(stat)), {});
+  const size_t end = text.rfind(')');
+  if (end == std::string::npos) return -1;
+  std::istringstream fields(text.substr(end + 2));
+  std::string field;
+  long utime = 0, stime = 0;
+  for (int i = 3; fields >> field; ++i) {
+    if (i == 14) utime = std::stol(field);
+    if (i == 15) { stime = std::stol(field); break; }
+  }
+  return utime + stime;
+}
+
+TEST(TerminalIdle, WaitingForInputTakesNoProcessorTime) {
+  std::vector<PaneOptions> programs = {probe()};
+#ifdef QOR_DAY_PROGRAM
+  programs.push_back(probe());
+  programs.back().program = QOR_DAY_PROGRAM;
+#endif
+  for (const PaneOptions& options : programs) {
+    Pane pane(options);
+    ASSERT_TRUE(pane.wait_until([&] { return !pane.row(0).empty(); })) << options.program;
+    const std::string pid = program_pid(pane);
+    ASSERT_FALSE(pid.empty());
+    pane.bytes("\x1b[<35;5;5M");  // a motion report, then nothing more
+    usleep(100000);
+    const long before = cpu_ticks(pid);
+    usleep(500000);
+    const long after = cpu_ticks(pid);
+    ASSERT_GE(before, 0);
+    EXPECT_LE(after - before, 2) << options.program << ": ticks in half a second";
+  }
+}
+
+#ifdef QOR_DAY_PROGRAM
+PaneOptions day(std::string arguments = "") {
+  PaneOptions options;
+  options.program = QOR_DAY_PROGRAM;
+  options.arguments = std::move(arguments);
+  return options;
+}
+
+TEST(DayProgram, OpensOnTheReadingAndQuitsWithEsc) {
+  Pane pane(day());
+  ASSERT_TRUE(pane.wait_for_text("ESC:Exit"));
+  EXPECT_EQ(pane.row(24), " ESC:Exit   F1:Help   F/R:Find/Repeat   #:Page   Home   End   PgUp  "
+                          "\u2191\u2193  PgDn");
+  EXPECT_NE(pane.row(0).find("December 23"), std::string::npos) << pane.row(0);
+  pane.keys({"F1"});
+  EXPECT_TRUE(pane.wait_for_text("\u250C\u2500\u2500"));  // the help box's top line
+  pane.keys({"Escape"});
+  EXPECT_TRUE(pane.wait_until([&] { return pane.screen().find("\u250C\u2500") == std::string::npos; }));
+  pane.keys({"Escape"});
+  ASSERT_TRUE(pane.wait_for_exit());
+  EXPECT_EQ(pane.file("rc"), "0\n");
+  expect_terminal_restored(pane);
+}
+
+TEST(DayProgram, UsageTextIsOrdinaryTerminalOutput) {
+  Pane pane(day("/x"));
+  ASSERT_TRUE(pane.wait_for_exit());
+  EXPECT_NE(pane.screen().find("Com File generated by Scrollsmith  V1.76."), std::string::npos)
+      << pane.screen();
+  EXPECT_NE(pane.screen().find("Unknown Parameter."), std::string::npos);
+  EXPECT_EQ(pane.file("rc"), "0\n");
+  expect_terminal_restored(pane);
+}
+TEST(DayProgram, HardCopyQuestionIsAnsweredInRawMode) {
+  PaneOptions options = day("/h");
+  options.environment = "QOR_PRINTER=printed.prn";
+  Pane pane(options);
+  ASSERT_TRUE(pane.wait_for_text("Printer ready? <y/n>:"));
+  EXPECT_EQ(pane.format("#{alternate_on}"), "0");
+  pane.keys({"y"});
+  ASSERT_TRUE(pane.wait_for_exit());
+  EXPECT_EQ(pane.file("rc"), "0\n");
+  const std::string printed = pane.file("printed.prn");
+  EXPECT_EQ(printed.rfind("\t\t\t\t  December 23\r\n", 0), 0u) << printed.substr(0, 40);
+  EXPECT_EQ(printed.substr(printed.size() - 5), " \r\n\f\f");
+  expect_terminal_restored(pane);
+}
+
+TEST(DayProgram, StandardOutputModeRedirectedWritesThePageToTheFile) {
+  PaneOptions options = day("/s");
+  options.redirect = "> page.txt";
+  Pane pane(options);
+  ASSERT_TRUE(pane.wait_for_text("ESC:Exit"));  // the status line is a BIOS write
+  EXPECT_EQ(pane.screen().find("December 23"), std::string::npos);
+  pane.keys({"Escape"});
+  ASSERT_TRUE(pane.wait_for_exit());
+  EXPECT_NE(pane.file("page.txt").find("December 23"), std::string::npos);
+  expect_terminal_restored(pane);
+}
+#endif
+
+}  // namespace
+}  // namespace terminal_test
