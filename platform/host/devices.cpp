@@ -1,9 +1,11 @@
 // The device classes of the PC model.
 #include "devices.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstring>
-#include <fstream>
 #include <stdexcept>
 
 namespace host {
@@ -175,10 +177,12 @@ bool plain_dos_name(const char* name, std::string* out) {
   return true;
 }
 
-void write_through(const std::string& directory, const std::string& name,
-                   const std::string& contents) {
-  std::ofstream f(directory + "/" + name, std::ios::binary | std::ios::trunc);
-  f.write(contents.data(), std::streamsize(contents.size()));
+// The real file behind a created one, opened (created or emptied) in the
+// working directory; -1 when the system refuses, which DOS reports as a
+// failed create.
+int open_through(const std::string& directory, const std::string& name) {
+  return ::open((directory + "/" + name).c_str(),
+                O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
 }
 }  // namespace
 
@@ -186,16 +190,20 @@ DosResult DosFiles::create(const char* name, uint16_t /*attribute*/) {
   std::string n;
   if (!plain_dos_name(name, &n)) return {true, dos_error::path_not_found};
   if (faults.create_fails) return {true, dos_error::access_denied};
+  int fd = -1;
+  if (!directory.empty()) {
+    fd = open_through(directory, n);
+    if (fd < 0) return {true, dos_error::access_denied};
+  }
   size_t index = 0;
   while (index < files_.size() && files_[index].first != n) ++index;
   if (index == files_.size()) files_.emplace_back(n, std::string());
   files_[index].second.clear();
   // An earlier handle to the same file stays usable, as in DOS.
   uint16_t slot = 0;
-  while (slot < open_.size() && open_[slot] != -1) ++slot;
-  if (slot == open_.size()) open_.push_back(-1);
-  open_[slot] = int(index);
-  if (!directory.empty()) write_through(directory, n, std::string());
+  while (slot < open_.size() && open_[slot].file != -1) ++slot;
+  if (slot == open_.size()) open_.push_back(OpenFile{});
+  open_[slot] = OpenFile{int(index), fd};
   return {false, uint16_t(first_file_handle + slot)};
 }
 
@@ -207,8 +215,8 @@ uint16_t DosFiles::short_count(uint16_t count) const {
 std::string* DosFiles::file_for(uint16_t handle) {
   if (handle < first_file_handle) return nullptr;
   size_t slot = handle - first_file_handle;
-  if (slot >= open_.size() || open_[slot] < 0) return nullptr;
-  return &files_[size_t(open_[slot])].second;
+  if (slot >= open_.size() || open_[slot].file < 0) return nullptr;
+  return &files_[size_t(open_[slot].file)].second;
 }
 
 DosResult DosFiles::write(uint16_t handle, const uint8_t* data, uint16_t count) {
@@ -235,16 +243,29 @@ DosResult DosFiles::write(uint16_t handle, const uint8_t* data, uint16_t count) 
   if (file == nullptr) return {true, dos_error::invalid_handle};
   if (faults.file_write_fails) return {true, dos_error::access_denied};
   uint16_t n = short_count(count);
-  file->append(reinterpret_cast<const char*>(data), n);
-  if (!directory.empty()) {
-    const auto& entry = files_[size_t(open_[handle - first_file_handle])];
-    write_through(directory, entry.first, entry.second);
+  const int fd = open_[handle - first_file_handle].fd;
+  if (fd >= 0 && n != 0) {
+    // A real disk that fails or fills up answers as DOS would: a failed
+    // write, or a short one.
+    ssize_t done = ::write(fd, data, n);
+    if (done < 0) return {true, dos_error::write_fault};
+    n = uint16_t(done);
   }
+  file->append(reinterpret_cast<const char*>(data), n);
   return {false, n};
 }
 
 void DosFiles::close(uint16_t handle) {
-  if (file_for(handle) != nullptr) open_[handle - first_file_handle] = -1;
+  if (file_for(handle) == nullptr) return;
+  OpenFile& open = open_[handle - first_file_handle];
+  if (open.fd >= 0) ::close(open.fd);
+  open = OpenFile{};
+}
+
+DosFiles::~DosFiles() {
+  for (const OpenFile& open : open_) {
+    if (open.fd >= 0) ::close(open.fd);
+  }
 }
 
 // ---- mouse driver -------------------------------------------------------------------

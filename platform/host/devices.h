@@ -149,6 +149,11 @@ class DosFiles {
  public:
   static constexpr uint16_t first_file_handle = 5;
 
+  DosFiles() = default;
+  DosFiles(const DosFiles&) = delete;
+  DosFiles& operator=(const DosFiles&) = delete;
+  ~DosFiles();
+
   Faults faults;
   bool stdout_redirected = false;
   std::string directory;  // empty: files stay in memory only
@@ -176,7 +181,11 @@ class DosFiles {
   std::string stdout_;
   std::string printer_;
   std::vector<std::pair<std::string, std::string>> files_;
-  std::vector<int> open_;  // handle - 5 -> index into files_, -1: closed
+  struct OpenFile {
+    int file = -1;  // index into files_, -1: the handle is closed
+    int fd = -1;    // the real file in `directory`, -1: in memory only
+  };
+  std::vector<OpenFile> open_;  // by handle - 5
 };
 
 // The mouse driver: per button a press count and the state, the motion

@@ -136,10 +136,16 @@ class FrontEnd final : public InputSource {
     };
   }
 
-  // Back to the terminal as the program found it.
+  // Back to the terminal as the program found it. A DOS program's screen
+  // stays when it ends; the terminal leaves its full screen instead, so the
+  // text that stands on it (a "DOS Write Error." behind the question, the
+  // page after a Ctrl-C) is written out as ordinary lines. After the
+  // viewer's own quit the screen is blank and nothing is written.
   void leave() {
     signal_reset = nullptr;
+    const bool was_open = view_.is_open();
     view_.close();
+    if (was_open) write_final_screen();
     if (have_modes_) tcsetattr(tty_fd_, TCSANOW, &saved_modes_);
     raw_input_ = false;
   }
@@ -176,6 +182,27 @@ class FrontEnd final : public InputSource {
   }
 
  private:
+  void write_final_screen() {
+    const uint8_t* cells = screen_state().cells;
+    std::string text;
+    for (int row = 0; row < 25; ++row) {
+      int end = 80;
+      while (end > 0 && (cells[(row * 80 + end - 1) * 2] == ' ' ||
+                         cells[(row * 80 + end - 1) * 2] == 0)) {
+        --end;
+      }
+      for (int column = 0; column < end; ++column) {
+        append_utf8(text, cp437_glyph(cells[(row * 80 + column) * 2]));
+      }
+      text += "\r\n";
+    }
+    size_t last = text.find_last_not_of("\r\n");
+    if (last == std::string::npos) return;  // a blank screen
+    text.erase(last + 1);
+    text += "\r\n";
+    write_all(tty_fd_, text.data(), text.size());
+  }
+
   void enter_full_screen() {
     if (have_modes_) tcsetattr(tty_fd_, TCSANOW, &saved_modes_);
     raw_input_ = false;

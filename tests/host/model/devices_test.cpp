@@ -276,11 +276,16 @@ TEST(DosFiles, CreatedFilesAreWrittenToTheWorkingDirectory) {
   s.dos.directory = dir.string();
   uint16_t h = s.dos.create("Qor05.txt", 0).ax;
   s.write(h, "line\r\n");
+  s.write(h, "two\r\n");
   s.dos.close(h);
   std::ifstream in(dir / "QOR05.TXT", std::ios::binary);
   std::ostringstream got;
   got << in.rdbuf();
-  EXPECT_EQ(got.str(), "line\r\n");
+  EXPECT_EQ(got.str(), "line\r\ntwo\r\n");
+  // What the real directory refuses, DOS reports: a directory standing
+  // under the name makes the create fail.
+  fs::create_directory(dir / "QOR06.TXT");
+  EXPECT_TRUE(s.dos.create("QOR06.TXT", 0).carry);
   fs::remove_all(dir);
 }
 

@@ -170,12 +170,17 @@ std::string program_pid(const Pane& pane) {
 
 TEST(TerminalExit, LeavesTheTerminalAsItWas) {
   // Q ends the probe through DOS; Ctrl-C reaches the PC as 03h and DOS ends
-  // the program there; a termination signal ends it from outside.
+  // the program there; a termination signal ends it from outside. As on
+  // DOS, a program's screen stays when the program ends: its text is
+  // written out as ordinary lines once the full screen is left (not after a
+  // signal, which only puts the terminal back).
   struct Case {
     const char* key;  // or nothing: SIGTERM
     const char* status;
+    bool screen_stays;
   };
-  for (const Case& c : {Case{"Q", "0\n"}, Case{"C-c", "0\n"}, Case{nullptr, "143\n"}}) {
+  for (const Case& c : {Case{"Q", "0\n", true}, Case{"C-c", "0\n", true},
+                        Case{nullptr, "143\n", false}}) {
     const std::string what = c.key ? c.key : "SIGTERM";
     Pane pane(probe());
     ASSERT_TRUE(pane.wait_for_text("PROBE")) << what;
@@ -190,7 +195,8 @@ TEST(TerminalExit, LeavesTheTerminalAsItWas) {
     ASSERT_TRUE(pane.wait_for_exit()) << what;
     EXPECT_EQ(pane.file("rc"), c.status) << what;
     expect_terminal_restored(pane);
-    EXPECT_EQ(pane.screen().find("PROBE"), std::string::npos) << what;
+    EXPECT_EQ(pane.screen().find("PROBE") != std::string::npos, c.screen_stays)
+        << what;
   }
 }
 
@@ -337,6 +343,26 @@ TEST(DayProgram, OpensOnTheReadingAndQuitsWithEsc) {
   ASSERT_TRUE(pane.wait_for_exit());
   EXPECT_EQ(pane.file("rc"), "0\n");
   expect_terminal_restored(pane);
+  // The viewer blanks its screen when it quits: nothing of it is left.
+  EXPECT_EQ(pane.screen().find("December 23"), std::string::npos);
+  EXPECT_EQ(pane.screen().find("ESC:Exit"), std::string::npos);
+}
+
+TEST(DayProgram, FailedDiskCopyLeavesItsMessageOnTheTerminal) {
+  // A directory where the disk copy should go makes the create fail; the
+  // program ends with the dialog's screen, which stays readable.
+  PaneOptions options = day();
+  options.setup = "mkdir QOR23.TXT";
+  Pane pane(options);
+  ASSERT_TRUE(pane.wait_for_text("ESC:Exit"));
+  pane.keys({"M-f"});
+  ASSERT_TRUE(pane.wait_for_text("Do you wish to continue?"));
+  pane.keys({"y"});
+  ASSERT_TRUE(pane.wait_for_exit());
+  EXPECT_EQ(pane.file("rc"), "0\n");
+  expect_terminal_restored(pane);
+  const std::string screen = pane.screen();
+  EXPECT_NE(screen.find("Do you wish to continue?DOS Wri"), std::string::npos) << screen;
 }
 
 TEST(DayProgram, UsageTextIsOrdinaryTerminalOutput) {

@@ -48,6 +48,7 @@ Pane::Pane(const PaneOptions& options) {
          << "set -g escape-time 0\n";
   }
   const std::string inner =
+      (options.setup.empty() ? "" : options.setup + "; ") +
       "stty -g > stty.before; echo $$ > pid; env LANG=C.UTF-8 " + options.environment +
       " " + shell_quote(options.program) + " " + options.arguments + " " +
       options.redirect + "; echo $? > rc.tmp; stty -g > stty.after; mv rc.tmp rc; exec sleep 60";

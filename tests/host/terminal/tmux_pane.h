@@ -17,6 +17,7 @@ struct PaneOptions {
   std::string arguments;     // appended to the command line as they stand
   std::string environment;   // NAME=value ... before the program
   std::string redirect;      // e.g. "> out.txt"
+  std::string setup;         // shell commands run in the working directory first
 };
 
 class Pane {
