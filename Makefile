@@ -30,3 +30,19 @@ readings-check: configure
 
 clean:
 	rm -rf $(BUILD)
+
+# Figures of size, idle CPU, terminal bytes and run times (needs make build).
+bench: build
+	@bench/figures.sh $(BUILD)
+
+# The coverage-guided fuzz target for the viewer's input, in its own clang
+# build folder, run for FUZZ_SECONDS (not part of make test). The corpus
+# grows in $(FUZZ_BUILD)/corpus; a crash leaves its input in $(FUZZ_BUILD).
+FUZZ_SECONDS ?= 60
+FUZZ_BUILD ?= $(BUILD)/fuzz
+fuzz: deps
+	@cmake -S fuzz -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=clang++ >/dev/null
+	@cmake --build $(FUZZ_BUILD) -j $(JOBS)
+	@mkdir -p $(FUZZ_BUILD)/corpus
+	@cd $(FUZZ_BUILD) && ./key_stream_fuzzer -max_total_time=$(FUZZ_SECONDS) \
+	  -timeout=10 -print_final_stats=1 corpus $(CURDIR)/fuzz/seeds

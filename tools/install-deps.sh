@@ -3,7 +3,7 @@
 # As root it uses apt-get; otherwise it names what is missing and stops.
 set -e
 packages="g++ cmake make libgtest-dev libgmock-dev libncurses-dev tmux dosbox
-libsword-dev sword-text-kjv clang"
+libsword-dev sword-text-kjv clang time less"
 missing=""
 for p in $packages; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" ||
