@@ -70,8 +70,7 @@ std::string upper(std::string s) {
   return s;
 }
 
-std::string config_text(Adapter adapter, const fs::path& mount,
-                        const std::vector<std::string>& run_dirs) {
+std::string config_text(Adapter adapter, const fs::path& mount) {
   std::string text;
   text += "[sdl]\noutput=surface\n";
   text += "[dosbox]\nmachine=";
@@ -85,14 +84,24 @@ std::string config_text(Adapter adapter, const fs::path& mount,
   text += "[midi]\nmpu401=none\n";
   text += "[joystick]\njoysticktype=none\n";
   text += "[dos]\nxms=false\nems=false\numb=false\n";
+  // The runs go in a batch file on drive C: the autoexec has room for only
+  // a few KB of lines, and DOSBox drops the whole of an autoexec that is
+  // longer.
   text += "[autoexec]\n";
   text += "mount c \"" + mount.string() + "\"\n";
   text += "c:\n";
-  for (const std::string& dir : run_dirs) {
-    text += "cd \\" + dir + "\n";
-    text += "C:\\HARNESS.COM\n";
-  }
+  text += "RUNS.BAT\n";
   text += "exit\n";
+  return text;
+}
+
+std::string batch_text(const std::vector<std::string>& run_dirs) {
+  std::string text = "@echo off\r\n";
+  for (const std::string& dir : run_dirs) {
+    text += "cd \\" + dir + "\r\n";
+    text += "C:\\HARNESS.COM\r\n";
+  }
+  text += "exit\r\n";
   return text;
 }
 
@@ -101,6 +110,7 @@ std::string config_text(Adapter adapter, const fs::path& mount,
 bool launch(const fs::path& folder, int timeout_seconds) {
   const fs::path config = folder / "DOSBOX.CNF";
   const fs::path log = folder / "dosbox.log";
+  std::fflush(nullptr);  // nothing buffered is written again by the child
   pid_t pid = fork();
   if (pid < 0) throw std::runtime_error("fork failed");
   if (pid == 0) {
@@ -278,8 +288,21 @@ size_t launch_batch(const Options& options, const std::vector<ProgramRun>& runs,
       fs::create_directories(folder / dir / clone_name(pr.run.day));
     }
   }
-  write_file(folder / "DOSBOX.CNF", config_text(adapter, folder, run_dirs));
+  write_file(folder / "DOSBOX.CNF", config_text(adapter, folder));
+  write_file(folder / "RUNS.BAT", batch_text(run_dirs));
   const bool finished = launch(folder, options.timeout_seconds);
+  if (finished) {
+    // DOSBox ended by itself: every run must have left its end record, or
+    // the batch never got to it.
+    for (const std::string& dir : run_dirs) {
+      if (!fs::exists(folder / dir / "H$END.BIN") &&
+          !fs::exists(folder / dir / "H$SNAP.BIN")) {
+        throw std::runtime_error("DOSBox ended without running the harness in " +
+                                 (folder / dir).string() + "; see " +
+                                 (folder / "dosbox.log").string());
+      }
+    }
+  }
   size_t done = 0;
   for (size_t k = 0; k < members.size(); ++k) {
     results[members[k]] = read_result(folder / run_dirs[k], program_name(runs[members[k]]));

@@ -15,7 +15,9 @@ namespace session {
 // One step of a script. Steps are applied only while the program waits for
 // input with nothing left to read: when it asks DOS for a key (0Bh, 07h, 08h)
 // and the keyboard queue is empty, and (once the program has reset a present
-// mouse) no press count or motion count is waiting to be read.
+// mouse) no press count or motion count is waiting to be read. A button that
+// is already down cannot go down again: its press (and the press of a click)
+// changes nothing, and a click leaves the button up.
 struct Step {
   enum class Kind : uint8_t {
     keys,          // bytes into the keyboard queue (extended key: 00h, scan)

@@ -374,6 +374,20 @@ void take_snapshot() {
   end_child(end_broken);
 }
 
+// A button that is already down cannot go down again: its press changes
+// nothing. A click is a press and a release: the button is up after it.
+void press_button(int button) {
+  const uint16_t bit = static_cast<uint16_t>(1u << button);
+  if (mouse.buttons & bit) return;
+  ++mouse.presses[button];
+  mouse.buttons |= bit;
+}
+
+void click_button(int button) {
+  press_button(button);
+  mouse.buttons &= static_cast<uint16_t>(~(1u << button));
+}
+
 void apply_step() {
   const uint8_t kind = *next_step++;
   switch (kind) {
@@ -383,21 +397,18 @@ void apply_step() {
       break;
     }
     case step_left_press:
-    case step_right_press: {
-      const int button = kind == step_left_press ? 0 : 1;
-      ++mouse.presses[button];
-      mouse.buttons |= 1u << button;
+    case step_right_press:
+      press_button(kind == step_left_press ? 0 : 1);
       break;
-    }
     case step_left_click:
-      ++mouse.presses[0];
+      click_button(0);
       break;
     case step_right_click:
-      ++mouse.presses[1];
+      click_button(1);
       break;
     case step_both_click:
-      ++mouse.presses[0];
-      ++mouse.presses[1];
+      click_button(0);
+      click_button(1);
       break;
     case step_left_release:
       mouse.buttons &= ~1u;
