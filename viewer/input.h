@@ -28,10 +28,11 @@ enum class FieldResult : uint8_t { completed, cancelled };
 void init_mouse();
 KeyCode read_input_event();
 
-// Edits the field whose record starts at `field` (its max_length byte).
+// Edits the field whose record's bytes start at `field` (max_length first);
+// one routine serves both field sizes.
 FieldResult read_field_record(uint8_t* field);
 
 template <uint8_t Capacity>
 FieldResult read_field(InputField<Capacity>& field) {
-  return read_field_record(&field.max_length);
+  return read_field_record(reinterpret_cast<uint8_t*>(&field));
 }
