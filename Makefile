@@ -2,9 +2,11 @@
 #   make run DAY=23   installs what is missing, builds, opens that day's reading
 #   make test         installs what is missing, builds host and DOS, runs every test
 BUILD ?= build
+# cmake --build runs make below this one: no "Entering directory" lines.
+MAKEFLAGS += --no-print-directory
 JOBS ?= $(shell nproc)
 DAY ?= $(shell d=$$(date +%d); m=$$(date +%m); if [ "$$m" = 12 ]; then echo $$d; else echo 1; fi)
-DAY2 = $(shell printf %02d $$((10#$(DAY))))
+DAY2 = $(shell printf %02d "$$(expr "$(DAY)" + 0 2>/dev/null)")
 
 .PHONY: all deps configure build run test readings-check bench fuzz clean
 
@@ -20,6 +22,7 @@ build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
 run: build
+	@[ -x "$(BUILD)/host/qor$(DAY2)" ] || { echo "make run: DAY=$(DAY) is not a day from 1 to 31" >&2; exit 2; }
 	@$(BUILD)/host/qor$(DAY2)
 
 test: build

@@ -2,8 +2,10 @@
 # Installs the Debian packages the build and the tests need, where it can.
 # As root it uses apt-get; otherwise it names what is missing and stops.
 set -e
+# libclang-rt-dev: the libFuzzer and sanitizer runtimes of make fuzz, which
+# clang only recommends.
 packages="g++ cmake make libgtest-dev libgmock-dev libncurses-dev tmux dosbox
-libsword-dev sword-text-kjv clang time less"
+libsword-dev sword-text-kjv clang libclang-rt-dev time less"
 missing=""
 for p in $packages; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" ||

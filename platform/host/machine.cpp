@@ -184,7 +184,5 @@ const std::vector<std::pair<std::string, std::string>>& Machine::files() const {
 unsigned Machine::bell_count() const { return bells_; }
 uint32_t Machine::writes_outside_text_memory() const { return text_.writes_outside(); }
 uint32_t Machine::writes_off_screen() const { return text_.writes_off_screen(); }
-void Machine::reset_write_counters() { text_.reset_counters(); }
-bool Machine::mouse_reset_by_program() const { return mouse_.reset_by_program(); }
 
 }  // namespace host

@@ -100,8 +100,6 @@ class Machine {
   unsigned bell_count() const;
   uint32_t writes_outside_text_memory() const;  // should stay 0
   uint32_t writes_off_screen() const;  // outside the shown 4000 bytes
-  void reset_write_counters();
-  bool mouse_reset_by_program() const;
   // True when the program reads the mouse and a press or motion count waits:
   // the program will see it before it needs a key.
   bool mouse_input_waiting() const;

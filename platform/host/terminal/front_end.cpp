@@ -73,11 +73,15 @@ std::string command_tail(int argc, char** argv) {
     KeyDecoder decoder(true);
     std::string_view rest(argv[i]);
     while (!rest.empty()) {
+      const uint8_t first = static_cast<uint8_t>(rest[0]);
+      if (first < 0x80) {  // as typed, an ESC and what follows it too
+        typed += static_cast<char>(first);
+        rest.remove_prefix(1);
+        continue;
+      }
       std::optional<InputEvent> event;
       const size_t used = decoder.decode(rest, true, event);
-      const uint8_t first = static_cast<uint8_t>(rest[0]);
-      if (first < 0x80) typed += static_cast<char>(first);
-      else if (event && event->bytes.size() == 1) typed += event->bytes;
+      if (event && event->bytes.size() == 1) typed += event->bytes;
       rest.remove_prefix(used);
     }
   }

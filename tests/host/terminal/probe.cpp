@@ -1,9 +1,10 @@
 // A stand-in for the viewer that shows on its screen what the front end
 // hands the PC: every key byte in hex, the mouse driver's press counts,
 // motion count and button state, and the results of a few services picked
-// by key (cursor, bell, printer, standard output, disk file). With the tail
-// " line" it stays off the screen: a question on the console, one key read,
-// the answer in hex.
+// by key (cursor, bell, printer, standard output, disk file); row 2 shows the
+// command tail in hex (its length byte, then up to 25 of its bytes). With the
+// tail " line" it stays off the screen: a question on the console, one key
+// read, the answer in hex.
 #include "front_end.h"
 #include "pc.h"
 
@@ -108,6 +109,16 @@ void probe_program() {
   const uint8_t glyphs[] = {'[', 0x00, 0x01, 0x18, 0x19, 0xB3, 0xC4, 0xDA, 0xBF,
                             0xC0, 0xD9, 0xC9, 0x7F, 0xE0, 0x82, 0xFF, ']'};
   put_bytes(1, 0, glyphs, sizeof glyphs, 0x07);
+  {
+    char text[80] = {};
+    const int shown = tail[0] < 25 ? tail[0] : 25;
+    for (int i = 0; i <= shown; ++i) {
+      hex(text + 3 * i, tail[i]);
+      text[3 * i + 2] = ' ';
+    }
+    text[3 * shown + 2] = '\0';
+    put(2, 0, text, 0x07);
+  }
   put(3, 0, "W", 0x0F);  // bright white on black
   put(3, 1, "Y", 0x4E);  // yellow on red
   put(3, 2, "K", 0xF0);  // black on bright white: blinking is off

@@ -200,6 +200,35 @@ TEST(TerminalExit, LeavesTheTerminalAsItWas) {
   }
 }
 
+// The arguments become the DOS command tail: a blank before each, ASCII as
+// typed (an ESC sequence too), other characters as their CP437 byte or
+// dropped when CP437 has none, at most 126 characters. The probe shows the
+// length byte and the first bytes in hex on row 2.
+TEST(TerminalStart, ArgumentsBecomeTheCommandTail) {
+  struct Case {
+    const char* arguments;  // shell words
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"", "00"},
+      {"/s", "03 20 2F 73"},
+      {"/s   x", "05 20 2F 73 20 78"},
+      {"'a b'", "04 20 61 20 62"},
+      {"\"$(printf '\\303\\251')\"", "02 20 82"},        // e acute
+      {"\"$(printf '\\342\\202\\254')\"", "01 20"},      // the euro sign
+      {"\"$(printf '\\033[A')\"", "04 20 1B 5B 41"},
+      {"\"$(printf '%0200d' 0)\"",
+       "7E 20 30 30 30 30 30 30 30 30 30 30 30 30 30 30 30 30 30 30 30 30 30 30 30 30"},
+  };
+  for (const Case& c : cases) {
+    Pane pane(probe(c.arguments));
+    ASSERT_TRUE(pane.wait_for_text("PROBE")) << c.arguments;
+    EXPECT_EQ(pane.row(2), c.shown) << c.arguments;
+    pane.keys({"Q"});
+    EXPECT_TRUE(pane.wait_for_exit()) << c.arguments;
+  }
+}
+
 TEST(TerminalStart, RefusesATerminalItCannotShowTheScreenOn) {
   struct Case {
     int columns, rows;

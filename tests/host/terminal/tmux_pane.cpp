@@ -1,6 +1,8 @@
 // tmux driven through its command line, one private server per pane.
 #include "tmux_pane.h"
 
+#include <stdexcept>
+
 #include <unistd.h>
 
 #include <cstdio>
@@ -39,7 +41,8 @@ Pane::Pane(const PaneOptions& options) {
   static int count = 0;
   socket_ = "qor-terminal-test-" + std::to_string(getpid()) + "-" + std::to_string(++count);
   char pattern[] = "/tmp/qor-terminal-XXXXXX";
-  directory_ = mkdtemp(pattern);
+  if (mkdtemp(pattern) == nullptr) throw std::runtime_error("mkdtemp failed");
+  directory_ = pattern;
   {
     std::ofstream conf(directory_ + "/tmux.conf");
     conf << "set -g status off\n"

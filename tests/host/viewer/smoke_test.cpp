@@ -13,7 +13,6 @@ TEST(Smoke, DayOpensAndQuitsOnEsc) {
   EXPECT_EQ(driver.run(), host::RunEnd::terminated);
   ASSERT_EQ(driver.snapshots().size(), 1u);
   const session::Snapshot& first = driver.snapshots()[0];
-  std::cout << host_session::screen_dump(first);
   EXPECT_EQ(first.row_text(4).substr(0, 19),
             std::string("         \0James   4", 19));
   EXPECT_EQ(driver.machine().return_code(), 0);
