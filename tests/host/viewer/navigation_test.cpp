@@ -354,15 +354,9 @@ TEST(ClampTopLine, EdgesInSignedSixteenBits) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.lines) + " lines, request " +
                  std::to_string(c.request));
-    host::Machine machine;
-    machine.load_document(
-        fixtures::document(std::vector<std::string>(size_t(c.lines))));
-    uint16_t got = 0xAAAA;
-    routine::run(machine, [&] {
-      viewer_state.saved_top_line = c.saved;
-      got = clamp_top_line(c.request);
-    });
-    EXPECT_EQ(got, c.expected);
+    EXPECT_EQ(routine::line_for(c.lines, c.saved,
+                                [&] { return clamp_top_line(c.request); }),
+              c.expected);
   }
 }
 

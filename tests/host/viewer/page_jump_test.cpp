@@ -187,15 +187,9 @@ TEST(PageToLine, LowByteOfPageMinusOneTimes24ThenClamped) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.lines) + " lines, page " +
                  std::to_string(c.page));
-    host::Machine machine;
-    machine.load_document(
-        fixtures::document(std::vector<std::string>(size_t(c.lines))));
-    uint16_t got = 0xAAAA;
-    routine::run(machine, [&] {
-      viewer_state.saved_top_line = c.saved;
-      got = page_to_line(c.page);
-    });
-    EXPECT_EQ(got, c.line);
+    EXPECT_EQ(routine::line_for(c.lines, c.saved,
+                                [&] { return page_to_line(c.page); }),
+              c.line);
   }
 }
 
