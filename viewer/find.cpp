@@ -69,9 +69,8 @@ void lowercase_pattern(InputField<12>& field) {
   }
 }
 
-void set_search_range() {
+void set_search_range(uint16_t start) {
   FindState& find = find_state;
-  const uint16_t start = viewer_state.saved_top_line;
   find.search_end = document_header().line_count;
   find.search_start = start;
   find.wrap_end = start;
@@ -88,20 +87,19 @@ CommandOutcome start_find() {
   refresh_status_line();
   if (find_state.find_field.length == 0) return CommandOutcome::command_done;
   lowercase_pattern(find_state.find_field);
-  set_search_range();
+  set_search_range(viewer_state.saved_top_line);
   return CommandOutcome::search_due;
 }
 
+// The search starts below the marked match, or below the first line on
+// screen when nothing is marked, so it begins two lines further down.
 void start_mark_search(uint8_t mark) {
   FindState& find = find_state;
-  find.mark_search = 1;
   find.find_field.length = 1;
   find.find_field.buffer[0] = mark;
   uint16_t start = viewer_state.saved_top_line + find.match_row + 1;
   if (start >= document_header().line_count) start = 0;
-  find.wrap_end = start;
-  viewer_state.saved_top_line = start;
-  set_search_range();
+  set_search_range(start);
 }
 
 uint16_t find_next() {
@@ -123,20 +121,17 @@ uint16_t find_next() {
     find.wrap_pending = 0;
     find.search_end = find.wrap_end;
   }
+  // Nothing found: the page that was on screen is drawn again.
   dos_display_char(bell);
   clear_find_mark();
-  uint16_t saved = viewer_state.saved_top_line;
-  if (find.mark_search == 1) {
-    find.mark_search = 0;
-    return saved == 0 ? 0 : saved - 1;
-  }
-  return saved;
+  return viewer_state.saved_top_line;
 }
 
+// The range and a pending wrap stay, so a repeat after other keys goes on
+// as it would have without them.
 void clear_find_mark() {
   find_state.match_row = 0;
   find_state.match_offset = 0;
-  find_state.wrap_end = 0;
   find_state.highlight_on = 0;
 }
 

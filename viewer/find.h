@@ -17,7 +17,6 @@ struct FindState {
   uint8_t match_offset = 0;   // byte offset of the match in its line
   uint8_t match_row = 0;      // screen row of the match line
   uint8_t highlight_on = 0;
-  uint8_t mark_search = 0;    // a chapter jump ran and no search failed since
   uint8_t match_screen_column = 0;
 };
 
@@ -26,7 +25,7 @@ extern FindState find_state;
 uint8_t highlight_attribute();
 CommandOutcome start_find();
 void lowercase_pattern(InputField<12>& field);
-void set_search_range();
+void set_search_range(uint16_t start);
 void start_mark_search(uint8_t mark);
 uint16_t find_next();
 void clear_find_mark();

@@ -1,5 +1,6 @@
-// read_command and the navigation routines. Line numbers are compared as
-// signed 16-bit values, so a document holds at most 32,767 lines.
+// read_command and the navigation routines. Every move starts from the first
+// line on screen (saved_top_line), whatever the command before it left in
+// top_line; a document holds at most 32,767 lines.
 #include "navigation.h"
 
 #include "command_keys.h"
@@ -45,6 +46,7 @@ uint16_t navigate(KeyCode code) {
 // Steps for a key that no command key took and that does not quit.
 uint16_t line_for_key(KeyCode code) {
   if (viewer_state.pause_mode == 1) {
+    // top_line is the line after the last one drawn.
     if (viewer_state.top_line >= line_count()) exit_viewer();
     return page_down();
   }
@@ -60,25 +62,25 @@ uint16_t line_for_key(KeyCode code) {
 }
 }  // namespace
 
-uint16_t clamp_top_line(uint16_t request) {
-  int16_t line = static_cast<int16_t>(request);
-  if (line >= static_cast<int16_t>(line_count())) {
-    return viewer_state.saved_top_line;
-  }
-  if (line < 0) return 0;
-  return request;
+// Requests are formed in int, wide enough that S + 24 near the end of the
+// longest document, and a line before the first, keep their sign.
+uint16_t clamp_top_line(int request) {
+  if (request >= line_count()) return viewer_state.saved_top_line;
+  if (request < 0) return 0;
+  return static_cast<uint16_t>(request);
 }
 
-uint16_t page_down() { return clamp_top_line(viewer_state.top_line); }
+uint16_t page_down() { return clamp_top_line(viewer_state.saved_top_line + 24); }
 
-uint16_t page_up() {
-  if (static_cast<int16_t>(viewer_state.top_line - 24) <= 0) return 0;
-  return clamp_top_line(viewer_state.top_line - 48);
-}
+uint16_t page_up() { return clamp_top_line(viewer_state.saved_top_line - 24); }
 
 uint16_t line_up() { return clamp_top_line(viewer_state.saved_top_line - 1); }
 
-uint16_t line_down() { return clamp_top_line(viewer_state.top_line - 23); }
+// One line on while a page of at least 23 lines stays below; never up.
+uint16_t line_down() {
+  const uint16_t first = viewer_state.saved_top_line;
+  return first + 24 <= line_count() ? first + 1 : first;
+}
 
 CommandResult read_command() {
   viewer_state.redraw_due = 1;

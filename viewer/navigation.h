@@ -12,4 +12,4 @@ uint16_t page_down();
 uint16_t page_up();
 uint16_t line_up();
 uint16_t line_down();
-uint16_t clamp_top_line(uint16_t request);
+uint16_t clamp_top_line(int request);

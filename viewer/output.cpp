@@ -1,7 +1,7 @@
 // Both dialogs clear the text area, ask at row 10 and, on Y or y, write the
-// document through write_document. A failed create, or a write of a line's
-// text that DOS reports failed or carries out only in part, prints the error
-// and ends the program with the screen as the dialog left it.
+// document through write_document. A failed create, or any write that DOS
+// reports failed or carries out only in part, prints the error and ends the
+// program with the screen as the dialog left it.
 #include "output.h"
 
 #include "document.h"
@@ -43,7 +43,9 @@ void dialog_done() {
 
 void write_handle(uint16_t handle, const void* data, uint16_t count) {
   uint16_t written;
-  dos_write_handle(handle, data, count, &written);
+  if (!dos_write_handle(handle, data, count, &written) || written != count) {
+    write_failed();
+  }
 }
 
 void write_document(uint16_t handle) {
@@ -53,13 +55,7 @@ void write_document(uint16_t handle) {
   for (;;) {
     Expansion line = expand_tabs(record + 1, *record);
     ++viewer_state.top_line;
-    if (line.length != 0) {
-      uint16_t written;
-      if (!dos_write_handle(handle, line.bytes, line.length, &written) ||
-          written != line.length) {
-        write_failed();
-      }
-    }
+    if (line.length != 0) write_handle(handle, line.bytes, line.length);
     write_handle(handle, crlf, 2);
     if (viewer_state.top_line == lines) return;
     record = line.next;

@@ -10,5 +10,6 @@ void write_document(uint16_t handle);
 
 constexpr uint16_t printer_handle = 4;
 extern const char printer_prompt[22];
-// Writes to a handle whose result the viewer does not look at.
+// Writes to a handle; a write that fails or writes fewer bytes than asked
+// prints "DOS Write Error." and ends the program.
 void write_handle(uint16_t handle, const void* data, uint16_t count);

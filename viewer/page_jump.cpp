@@ -1,5 +1,5 @@
-// jump_to_page and the page arithmetic it shares with find. The page's
-// first line is formed from the low byte of page - 1, so pages wrap at 256.
+// jump_to_page and the page arithmetic it shares with find: page p begins
+// at line (p - 1) x 24, for every page of the longest document.
 #include "page_jump.h"
 
 #include "input.h"
@@ -37,9 +37,10 @@ uint16_t parse_page_number() {
   return page_to_line(page);
 }
 
+// Page 0, or a page at or past the end, keeps the view where it is.
 uint16_t page_to_line(uint16_t page) {
-  uint16_t line = static_cast<uint8_t>(page - 1) * 24;
-  return clamp_top_line(line);
+  if (page == 0) return viewer_state.saved_top_line;
+  return clamp_top_line((page - 1) * 24);
 }
 
 uint16_t jump_to_page(KeyCode code) {
@@ -56,10 +57,8 @@ uint16_t jump_to_page(KeyCode code) {
       return state.top_line;
     }
   }
-  // No page named: back to the first line on screen (after a full page),
-  // nothing drawn.
-  int16_t line = static_cast<int16_t>(state.top_line - 24);
-  state.top_line = line < 0 ? 0 : static_cast<uint16_t>(line);
+  // No page named: the view stays on the page on screen, nothing drawn.
+  state.top_line = state.saved_top_line;
   refresh_status_line();
   hide_cursor();
   return state.top_line;

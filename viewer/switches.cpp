@@ -28,8 +28,8 @@ void hard_copy() {
   write_stdout(printer_prompt, sizeof(printer_prompt));
   restore_cursor_shape();
   if (key::is_yes(read_input_event())) {
-    // Each record as stored (tabs unexpanded), CR LF, then two form feeds.
-    // No write result is examined.
+    // Each record as stored (tabs unexpanded), CR LF, then two form feeds;
+    // a failed or short write ends the copy with the error message.
     const uint16_t lines = document_header().line_count;
     const uint8_t* record = document_first_record();
     for (viewer_state.top_line = 0; viewer_state.top_line != lines;

@@ -207,9 +207,13 @@ DosResult DosFiles::create(const char* name, uint16_t /*attribute*/) {
   return {false, uint16_t(first_file_handle + slot)};
 }
 
-uint16_t DosFiles::short_count(uint16_t count) const {
-  if (faults.short_write_bytes < 0) return count;
-  return uint16_t(std::min<int>(count, faults.short_write_bytes));
+// The bytes a write of `count` takes under the short-write fault and the
+// device's own limit `limit` (negative: none).
+uint16_t DosFiles::short_count(uint16_t count, int limit) const {
+  for (int bound : {faults.short_write_bytes, limit}) {
+    if (bound >= 0) count = uint16_t(std::min<int>(count, bound));
+  }
+  return count;
 }
 
 std::string* DosFiles::file_for(uint16_t handle) {
@@ -232,7 +236,7 @@ DosResult DosFiles::write(uint16_t handle, const uint8_t* data, uint16_t count) 
   if (handle == aux_handle) return {false, count};
   if (handle == printer_handle) {
     if (faults.printer_write_fails) return {true, dos_error::write_fault};
-    uint16_t n = short_count(count);
+    uint16_t n = short_count(count, faults.printer_short_write_bytes);
     if (on_printer_write && !on_printer_write(data, n)) {
       return {true, dos_error::write_fault};
     }
@@ -242,7 +246,7 @@ DosResult DosFiles::write(uint16_t handle, const uint8_t* data, uint16_t count) 
   std::string* file = file_for(handle);
   if (file == nullptr) return {true, dos_error::invalid_handle};
   if (faults.file_write_fails) return {true, dos_error::access_denied};
-  uint16_t n = short_count(count);
+  uint16_t n = short_count(count, -1);
   const int fd = open_[handle - first_file_handle].fd;
   if (fd >= 0 && n != 0) {
     // A real disk that fails or fills up answers as DOS would: a failed

@@ -124,6 +124,8 @@ struct Faults {
   // 40h on a created file or the printer writes only this many bytes of a
   // request (and reports success); negative: no short writes.
   int short_write_bytes = -1;
+  // The same for 40h on the printer alone.
+  int printer_short_write_bytes = -1;
 };
 
 // DOS error codes the handle services give in AX with the carry set.
@@ -175,7 +177,7 @@ class DosFiles {
   }
 
  private:
-  uint16_t short_count(uint16_t count) const;
+  uint16_t short_count(uint16_t count, int limit) const;
   std::string* file_for(uint16_t handle);
 
   std::string stdout_;

@@ -212,7 +212,7 @@ std::string encode_run(const std::string& dos_program_path, const Run& run,
   put(shape >> 8);
   put(!run.mouse_driver ? (mouse_vector_at_iret ? 3 : 0) : run.mouse_present ? 2 : 1);
   put(run.redirect_stdout);
-  put(run.printer_fails);
+  put(run.printer_fails ? 1 : run.printer_short_writes ? 2 : 0);  // printer mode
   put(static_cast<unsigned>(dos_program_path.size() + 1));
   bytes += dos_program_path;
   put(0);
@@ -277,7 +277,11 @@ size_t launch_batch(const Options& options, const std::vector<ProgramRun>& runs,
     const ProgramRun& pr = runs[members[k]];
     const std::string program = program_name(pr);
     const fs::path copy = folder / "PROG" / program;
-    if (!fs::exists(copy)) fs::copy_file(fs::path(options.programs_dir) / program, copy);
+    if (!fs::exists(copy)) {
+      fs::copy_file(pr.program_file.empty() ? fs::path(options.programs_dir) / program
+                                            : fs::path(pr.program_file),
+                    copy);
+    }
     char dir[24];
     std::snprintf(dir, sizeof dir, "R%03u", static_cast<unsigned>(k));
     run_dirs.push_back(dir);

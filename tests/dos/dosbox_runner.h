@@ -29,6 +29,8 @@ struct ProgramRun {
   // Without a driver, INT 33h points at an IRET byte instead of 0000:0000,
   // as some BIOSes leave unused vectors.
   bool mouse_vector_at_iret = false;
+  // Where the program is on the host, when not in programs_dir.
+  std::string program_file = "";
 };
 
 // One result per run, in the order given. A run that did not finish before

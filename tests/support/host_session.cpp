@@ -126,6 +126,7 @@ session::Result run_on_host(const session::Run& run,
   machine.set_command_tail(run.tail);
   machine.redirect_stdout(run.redirect_stdout);
   machine.faults().printer_write_fails = run.printer_fails;
+  machine.faults().printer_short_write_bytes = run.printer_short_writes ? 1 : -1;
   machine.faults().create_fails = run.clone_create_fails;
   show_blank_screen(machine);
   ScriptInput input(run.script, &result.snapshots);

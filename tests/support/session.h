@@ -93,6 +93,7 @@ struct Run {
   bool mouse_present = true;         // the driver reports a mouse at reset
   bool redirect_stdout = false;      // handle 1 to a file instead of the console
   bool printer_fails = false;        // writes to handle 4 fail (carry set)
+  bool printer_short_writes = false; // a write to handle 4 takes one byte
   bool clone_create_fails = false;   // a directory stands under the copy's name
 };
 

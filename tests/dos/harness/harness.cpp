@@ -2,7 +2,7 @@
 // a batch file, that starts the program under test and plays a script to it.
 // It reads H$RUN.BIN from the current directory (written by
 // tests/dos/dosbox_runner: video mode, cursor shape, mouse mode, the
-// redirect and printer-fault flags, the program's path, the command tail,
+// redirect flag and printer mode, the program's path, the command tail,
 // then the steps), sets a known screen, points handles 1 and 4 at files,
 // hooks INT 21h (02h 07h 08h 0Bh), INT 10h (0Bh, to note the border) and
 // INT 33h (its own mouse driver), starts the program with EXEC and writes
@@ -42,6 +42,12 @@ enum MouseMode : uint8_t {
   mouse_iret = 3,      // no driver: the vector points at an IRET byte
 };
 
+enum PrinterMode : uint8_t {
+  printer_works = 0,
+  printer_fails = 1,  // every write fails with carry set
+  printer_short = 2,  // every write takes one byte
+};
+
 enum EndKind : uint8_t {
   end_terminated = 0,
   end_script_ended = 1,
@@ -59,7 +65,7 @@ struct RunConfig {
   uint16_t cursor_shape;
   uint8_t mouse;
   uint8_t redirect_stdout;
-  uint8_t printer_fails;
+  uint8_t printer;             // printer_works, printer_fails, printer_short
   const char* program;        // 00h-ended path
   const uint8_t* tail;        // the tail's bytes
   uint8_t tail_length;
@@ -226,6 +232,7 @@ extern "C" {
 __attribute__((used)) HookFrame hook_frame;
 __attribute__((used)) FarPointer old_int21, old_int10;
 __attribute__((used)) uint8_t recorded_border;
+__attribute__((used)) uint8_t printer_short_writes;
 __attribute__((used)) uint32_t exec_saved_esp;
 __attribute__((used, aligned(4))) uint8_t hook_stack[2048];
 __attribute__((used, externally_visible)) void harness_hook();
@@ -238,13 +245,30 @@ void bare_iret();
 // Entered from the program under test. Only 02h, 07h, 08h and 0Bh of INT 21h
 // come here (the rest goes straight to DOS), and every INT 33h call. The hook
 // runs on the harness's own stack with DS = ES = SS = the harness segment;
-// it sets hook_frame.chain to pass the call on to DOS unchanged.
+// it sets hook_frame.chain to pass the call on to DOS unchanged. A printer
+// that writes short is made here too: a write of more than one byte to
+// handle 4 goes to DOS with CX = 1, and the caller gets its CX back with the
+// flags and AX that DOS returned.
 asm(R"(
     .pushsection .text.harness_hooks, "ax", @progbits
     .code16
     .globl int21_hook
 int21_hook:
-    cmpb $0x02, %ah
+    cmpb $0x40, %ah
+    jne 3f
+    cmpw $4, %bx
+    jne 3f
+    cmpb $0, %cs:printer_short_writes
+    je 3f
+    cmpw $1, %cx
+    jbe 3f
+    pushw %cx
+    movw $1, %cx
+    pushfw
+    lcallw *%cs:old_int21
+    popw %cx
+    lretw $2
+3:  cmpb $0x02, %ah
     je 1f
     cmpb $0x07, %ah
     je 1f
@@ -522,7 +546,7 @@ bool parse_run_file() {
   config.cursor_shape = static_cast<uint16_t>(p[1] | p[2] << 8);
   config.mouse = p[3];
   config.redirect_stdout = p[4];
-  config.printer_fails = p[5];
+  config.printer = p[5];
   p += 6;
   uint8_t path_length = *p++;
   config.program = reinterpret_cast<const char*>(p);
@@ -615,7 +639,8 @@ void harness_hook() {
     dos_close_handle(out);
   }
   uint16_t printer = create_or_zero(prn_name);
-  if (config.printer_fails) {
+  printer_short_writes = config.printer == printer_short;
+  if (config.printer == printer_fails) {
     // A handle opened for reading: every write to it fails with carry set.
     dos_close_handle(printer);
     dos_open_read_only(prn_name, &printer);

@@ -3,13 +3,19 @@
 #include "sessions.h"
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
+#include <stdexcept>
 
 #include "docformat.h"
 #include "dosbox_runner.h"
 #include "host_session.h"
 
 namespace dos_sessions {
+
+namespace fs = std::filesystem;
 
 using session::Adapter;
 using session::Step;
@@ -98,6 +104,17 @@ std::string step_text(const Step& step) {
   return "?";
 }
 
+// The viewer image bound to `records` as the deliverable of day `day`.
+void write_program(const std::string& path, int day, const std::vector<std::string>& records) {
+  std::ifstream in(QOR_DOS_VIEWER_IMAGE, std::ios::binary);
+  const std::vector<uint8_t> viewer(std::istreambuf_iterator<char>(in), {});
+  const std::vector<uint8_t> exe =
+      docformat::deliverable(viewer, day, records, QOR_DOS_VIEWER_IMAGE, path);
+  std::ofstream out(path, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(exe.data()), static_cast<std::streamsize>(exe.size()));
+  if (!out) throw std::runtime_error("cannot write " + path);
+}
+
 std::string reading_path(int day) {
   char name[24];
   std::snprintf(name, sizeof name, "/dec%02d.txt", day);
@@ -114,6 +131,7 @@ std::string describe(const session::Run& run) {
   if (!run.mouse_driver) text += " no-mouse-driver";
   else if (!run.mouse_present) text += " no-mouse";
   if (run.printer_fails) text += " printer-fails";
+  if (run.printer_short_writes) text += " printer-writes-short";
   if (run.clone_create_fails) text += " copy-is-a-directory";
   text += " |";
   for (const Step& step : run.script) text += " " + step_text(step);
@@ -167,13 +185,30 @@ Outcomes run_on_both(const std::vector<NamedRun>& table, const std::string& work
   options.harness = QOR_DOS_HARNESS;
   options.work_dir = QOR_DOS_WORK_DIR "/" + work_name;
   options.timeout_seconds = 120;  // a launch takes some 15 s; room for a loaded machine
+  // A run on records of its own gets a program of its own: DOC<n>.EXE, one
+  // for each set of records.
+  const fs::path bound = fs::path(options.work_dir) / "bound";
+  fs::create_directories(bound);
+  std::map<const std::vector<std::string>*, std::string> programs;
+  std::vector<dosbox::ProgramRun> runs;
+  for (const NamedRun& named : table) {
+    dosbox::ProgramRun run{"", named.run};
+    if (named.records) {
+      auto [at, added] = programs.try_emplace(named.records.get(),
+                                              "DOC" + std::to_string(programs.size()) + ".EXE");
+      run.program = at->second;
+      run.program_file = (bound / run.program).string();
+      if (added) write_program(run.program_file, named.run.day, *named.records);
+    }
+    runs.push_back(run);
+  }
   Outcomes outcomes;
-  std::vector<session::Run> runs;
-  for (const NamedRun& named : table) runs.push_back(named.run);
-  outcomes.dos = dosbox::run_sessions(options, runs);
+  outcomes.dos = dosbox::run_programs(options, runs);
   outcomes.host.reserve(table.size());
   for (const NamedRun& named : table) {
-    outcomes.host.push_back(host_session::run_on_host(named.run, day_document(named.run.day)));
+    outcomes.host.push_back(host_session::run_on_host(
+        named.run, named.records ? docformat::document_image(named.run.day, *named.records)
+                                 : day_document(named.run.day)));
   }
   return outcomes;
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,10 +13,13 @@
 
 namespace dos_sessions {
 
-// A run with the name a failure message shows.
+// A run with the name a failure message shows. With `records` the program
+// is the viewer bound to those records under day `run.day`'s header instead
+// of that day's reading.
 struct NamedRun {
   std::string name;
   session::Run run;
+  std::shared_ptr<const std::vector<std::string>> records = nullptr;
 };
 
 // The three DOSBox machines, in a fixed order.
@@ -54,7 +58,7 @@ struct Outcomes {
 
 // Runs the whole table in DOSBox under QOR_DOS_WORK_DIR/<work_name> (one
 // launch per machine for up to 120 of its runs), and each run on the host
-// model with its day's document.
+// model with its day's document, or its own records.
 Outcomes run_on_both(const std::vector<NamedRun>& table, const std::string& work_name);
 
 // The first difference between the DOSBox result and the host model's, with

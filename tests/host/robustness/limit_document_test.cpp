@@ -1,6 +1,6 @@
 // Documents at the format limits: no lines, one line, 6,143 and 6,144 lines
-// (the page arithmetic wraps at 256 pages of 24), 32,767 lines (the signed
-// 16-bit line numbers), records of 254 bytes and lines that fill the 128-byte
+// (either side of page 256 of 24 lines), 32,767 lines (the largest line
+// number), records of 254 bytes and lines that fill the 128-byte
 // expansion. Walks over each keep the rules of every run; the end of the
 // document shows, and the copies carry every line.
 #include "robustness.h"

@@ -1,5 +1,5 @@
-// Command reading and navigation on the host model: paging and scrolling by
-// what top_line holds, the short document, codes that are no command, the
+// Command reading and navigation on the host model: paging and scrolling
+// from the page on screen, the short document, codes that are no command, the
 // quit keys, pause mode, and clamp_top_line at its edges.
 #include <gtest/gtest.h>
 
@@ -75,15 +75,14 @@ TEST(Navigation, HundredLineWalk) {
       {"PgDn", ext(scan::page_down), 72, 24, true},
       {"PgDn to the short last page", ext(scan::page_down), 96, 4, true},
       {"PgDn there: same page again", ext(scan::page_down), 96, 4, true},
-      {"Down from a short last page: N-23", ext(scan::down), 77, 23, true},
-      {"Down again stays", ext(scan::down), 77, 23, true},
-      {"PgDn: same page again", ext(scan::page_down), 77, 23, true},
-      {"PgUp from a short last page: N-48", ext(scan::page_up), 52, 24, true},
+      {"Down from a short last page stays", ext(scan::down), 96, 4, true},
+      {"PgUp from a short last page: S-24", ext(scan::page_up), 72, 24, true},
       {"End: the last 24 lines", ext(scan::end), 76, 24, true},
       {"PgDn on the page that ends the document", ext(scan::page_down), 76,
        24, true},
       {"Down after End", ext(scan::down), 77, 23, true},
       {"Down again stays", ext(scan::down), 77, 23, true},
+      {"PgDn: same page again", ext(scan::page_down), 77, 23, true},
       {"Home", ext(scan::home), 0, 24, true},
       {"Down from a full page: S+1", ext(scan::down), 1, 24, true},
       {"Up: S-1", ext(scan::up), 0, 24, true},
@@ -129,8 +128,8 @@ TEST(Navigation, ShortDocumentAndTopOfDocumentStayAtLineZero) {
 }
 
 // A code that is no command stores saved_top_line and draws nothing; the
-// next paging key starts from there.
-TEST(Navigation, CodeThatIsNoCommandStoresTheFirstLineOnScreen) {
+// next move starts from the page on screen as after any other command.
+TEST(Navigation, CodeThatIsNoCommandDrawsNothingAndMovesNothing) {
   struct Row {
     const char* what;
     uint8_t scan_code;
@@ -139,30 +138,21 @@ TEST(Navigation, CodeThatIsNoCommandStoresTheFirstLineOnScreen) {
     uint16_t top_line;  // when the next command is read
   } rows[] = {
       {"F4 on page 0", scan::f4, 0, false, 0},
-      {"Down: 0 - 23 gives 0", scan::down, 0, true, 24},
-      {"PgDn", scan::page_down, 24, true, 48},
-      {"PgDn", scan::page_down, 48, true, 72},
-      {"F4", scan::f4, 48, false, 48},
-      {"PgUp: 0 when the first line is 48", scan::page_up, 0, true, 24},
-      {"PgDn", scan::page_down, 24, true, 48},
-      {"PgDn", scan::page_down, 48, true, 72},
-      {"PgDn", scan::page_down, 72, true, 96},
-      {"F4", scan::f4, 72, false, 72},
-      {"PgUp: 48 back from the first line", scan::page_up, 24, true, 48},
-      {"Left", scan::left, 24, false, 24},
-      {"Down: 23 back from the first line", scan::down, 1, true, 25},
-      {"Right", scan::right, 1, false, 1},
-      {"PgUp: 0 when the first line is 48 or less", scan::page_up, 0, true,
-       24},
-      {"PgDn", scan::page_down, 24, true, 48},
-      {"F4", scan::f4, 24, false, 24},
-      {"Up: one back as always", scan::up, 23, true, 47},
-      {"F4", scan::f4, 23, false, 23},
-      {"PgDn: the same page again", scan::page_down, 23, true, 47},
-      {"PgDn: moves on", scan::page_down, 47, true, 71},
-      {"F4", scan::f4, 47, false, 47},
-      {"F4 twice changes nothing more", scan::f4, 47, false, 47},
-      {"Down", scan::down, 24, true, 48},
+      {"Down: S+1", scan::down, 1, true, 25},
+      {"PgDn", scan::page_down, 25, true, 49},
+      {"F4", scan::f4, 25, false, 25},
+      {"PgDn: the next page", scan::page_down, 49, true, 73},
+      {"Left", scan::left, 49, false, 49},
+      {"PgUp: 24 back", scan::page_up, 25, true, 49},
+      {"Right", scan::right, 25, false, 25},
+      {"Down: S+1", scan::down, 26, true, 50},
+      {"F4", scan::f4, 26, false, 26},
+      {"F4 twice changes nothing more", scan::f4, 26, false, 26},
+      {"Up: S-1", scan::up, 25, true, 49},
+      {"F4", scan::f4, 25, false, 25},
+      {"PgUp: S-24", scan::page_up, 1, true, 25},
+      {"F4", scan::f4, 1, false, 1},
+      {"PgUp: 0 when S is 24 or less", scan::page_up, 0, true, 24},
   };
   session::Script script{session::snapshot()};
   for (const Row& r : rows) {
@@ -331,25 +321,25 @@ TEST(PauseMode, EscQuitsThroughTheQuitSequence) {
   }
 }
 
-TEST(ClampTopLine, EdgesInSignedSixteenBits) {
+TEST(ClampTopLine, EdgesOfTheDocument) {
   struct Case {
     int lines;
     uint16_t saved;
-    uint16_t request;
+    int request;
     uint16_t expected;
   } cases[] = {
-      {100, 37, 100, 37},     // at line_count: the view stays
-      {100, 37, 99, 99},      // the last line
+      {100, 37, 100, 37},      // at line_count: the view stays
+      {100, 37, 99, 99},       // the last line
       {100, 37, 0, 0},
-      {100, 37, 0xFFFF, 0},   // -1
-      {100, 37, 0x8000, 0},   // -32768
-      {100, 37, 0x7FFF, 37},  // far past the end
-      {100, 37, 0xFF9C, 0},   // -100
-      {0, 0, 0, 0},           // empty document: every request of 0 or more
+      {100, 37, -1, 0},
+      {100, 37, -24, 0},
+      {100, 37, 32767, 37},    // far past the end
+      {0, 0, 0, 0},            // empty document: every request of 0 or more
       {0, 0, 5, 0},
-      {0, 0, 0xFFFF, 0},
+      {0, 0, -1, 0},
       {32767, 9, 32766, 32766},
       {32767, 9, 32767, 9},
+      {32767, 32760, 32784, 32760},  // S + 24 on the last page keeps its sign
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.lines) + " lines, request " +

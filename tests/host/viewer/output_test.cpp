@@ -163,11 +163,11 @@ TEST(Output, YesAndNoAnswers) {
   }
 }
 
-// A failed create, a failed write of a line's text, and a write of only part
-// of it end the program at once with "DOS Write Error." behind the question:
-// text area cleared, status line kept, cursor shape back, no exit sequence,
-// return code 0. Records of length 0 have no text write, so their failing CR
-// LF writes go unnoticed.
+// A failed create, and any write (a line's text or its CR LF) that fails or
+// writes only part of its bytes, end the program at once with "DOS Write
+// Error." behind the question: text area cleared, status line kept, cursor
+// shape back, no exit sequence, return code 0. Records of length 0 have no
+// text write, so there the CR LF is the write that fails.
 TEST(Output, FailedCreateAndWrites) {
   struct Case {
     const char* name;
@@ -188,9 +188,11 @@ TEST(Output, FailedCreateAndWrites) {
       {"short printer write", dialogs[1], {.short_write_bytes = 3},
        small_records, true, "ab "},
       {"empty records, file writes fail", dialogs[0], {.file_write_fails = true},
-       {"", ""}, false, ""},
+       {"", ""}, true, ""},
       {"empty records, short file writes", dialogs[0], {.short_write_bytes = 1},
-       {"", ""}, false, "\r\r"},
+       {"", ""}, true, "\r"},
+      {"empty records, short printer writes", dialogs[1], {.short_write_bytes = 1},
+       {"", ""}, true, "\r"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

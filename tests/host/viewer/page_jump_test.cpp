@@ -1,7 +1,7 @@
 // The jump to a page on the host model: which keys open the prompt, the
 // pages typed and where they lead on a 339-line document, the exits that
 // name no page, the prompt on the status line with its cursor, and
-// page_to_line's 8-bit wrap.
+// page_to_line over the whole range of pages.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -62,35 +62,30 @@ TEST(PageJump, PagesTypedOnA339LineDocument) {
        {pgdn()}, {{typed("120\r"), 24, true, 48}}},
       {"page 0", {pgdn()}, {{typed("00\r"), 24, true, 48}}},
       {"page 000", {pgdn()}, {{typed("0000"), 24, true, 48}}},
-      {"page 257 wraps to the first", {pgdn()}, {{typed("2257"), 0, true, 24}}},
-      {"page 999 gives page 231, past the end",
-       {pgdn()}, {{typed("9999"), 24, true, 48}}},
+      {"page 257 lies past the end", {pgdn()}, {{typed("2257"), 24, true, 48}}},
+      {"page 999 lies past the end", {pgdn()}, {{typed("9999"), 24, true, 48}}},
       {"the page on screen typed again", {pgdn()}, {{typed("12\r"), 24, true, 48}}},
-      {"Esc at once: nothing drawn, back to the first line",
+      {"Esc at once: nothing drawn, the view stays",
        {pgdn()}, {{typed("5\x1B"), 24, false, 24}}},
       {"Enter at once", {pgdn()}, {{typed("5\r"), 24, false, 24}}},
       {"Esc after two digits", {pgdn()}, {{typed("512\x1B"), 24, false, 24}}},
-      {"no digit: x, blank, '.', Enter, '/', ':', A each step back 24",
+      {"no digit: x, blank, '.', Enter, '/', ':', A move nothing",
        {pgdn(), pgdn(), pgdn(), pgdn(), pgdn(), pgdn(), pgdn(), pgdn()},
        {{typed("x"), 192, false, 192},
-        {typed(" "), 192, false, 168},
-        {typed("."), 192, false, 144},
-        {typed("\r"), 192, false, 120},
-        {typed("/"), 192, false, 96},
-        {typed(":"), 192, false, 72},
-        {typed("A"), 192, false, 48}}},
-      {"two keys that are no digit, then PgDn: the 24 lines before",
+        {typed(" "), 192, false, 192},
+        {typed("."), 192, false, 192},
+        {typed("\r"), 192, false, 192},
+        {typed("/"), 192, false, 192},
+        {typed(":"), 192, false, 192},
+        {typed("A"), 192, false, 192}}},
+      {"two keys that are no digit, then PgDn: the next page",
        {pgdn(), pgdn()},
        {{typed("x"), 48, false, 48},
-        {typed("x"), 48, false, 24},
-        {{pgdn()}, 24, true, 48}}},
-      {"no digit near the top stops at 0",
-       {},
-       {{typed("x"), 0, false, 0}, {typed("x"), 0, false, 0},
-        {{pgdn()}, 0, true, 24}}},
-      {"no digit after a short last page: line_count - 24",
+        {typed("x"), 48, false, 48},
+        {{pgdn()}, 72, true, 96}}},
+      {"no digit after a short last page moves nothing",
        {typed("115\r")},
-       {{typed("x"), 336, false, 315}, {{pgdn()}, 315, true, 339}}},
+       {{typed("x"), 336, false, 336}, {{pgdn()}, 336, true, 339}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -162,7 +157,7 @@ TEST(PageJump, PromptOnTheStatusLine) {
   EXPECT_EQ(s[3].cursor_column, 34);
 }
 
-TEST(PageToLine, LowByteOfPageMinusOneTimes24ThenClamped) {
+TEST(PageToLine, PageMinusOneTimes24InsideTheDocument) {
   struct Case {
     int lines;
     uint16_t saved;
@@ -172,14 +167,15 @@ TEST(PageToLine, LowByteOfPageMinusOneTimes24ThenClamped) {
       {7000, 5, 1, 0},
       {7000, 5, 2, 24},
       {7000, 5, 256, 6120},
-      {7000, 5, 0, 6120},     // 0 - 1 = FFFFh, low byte FFh
-      {7000, 5, 257, 0},
-      {7000, 5, 300, 1032},   // page 44
-      {7000, 5, 999, 5520},   // page 231
-      {7000, 5, 0x8001, 0},   // only the low byte of p - 1 counts
+      {7000, 5, 257, 6144},
+      {7000, 5, 292, 6984},   // the last page
+      {7000, 5, 293, 5},      // past the end: the page on screen
+      {7000, 5, 0, 5},        // no page 0
+      {7000, 5, 999, 5},
+      {32767, 5, 999, 23952},
+      {32767, 5, 1366, 32760},  // the page of the last line
       {339, 24, 15, 336},
-      {339, 24, 16, 24},      // 360: past the end, the page on screen
-      {339, 24, 20, 24},
+      {339, 24, 16, 24},      // 360: past the end
       {339, 24, 0, 24},
       {6120, 7, 256, 7},      // 6120 = line_count: past the end
       {6121, 7, 256, 6120},

@@ -174,25 +174,37 @@ TEST(HardCopy, StreamByAnswer) {
   }
 }
 
-TEST(HardCopy, OneWritePerTextAndCrLfAndFailuresIgnored) {
+TEST(HardCopy, OneWritePerTextAndCrLfAndEveryFailureEndsIt) {
   // A line's text in one write, its CR LF in a second, the form feeds last;
-  // an empty record gives no text write. A failing printer stops nothing.
-  for (bool printer_fails : {false, true}) {
-    SCOPED_TRACE(printer_fails ? "printer fails" : "printer works");
+  // an empty record gives no text write. Whichever write fails, the copy
+  // stops there with the error message.
+  const std::vector<uint16_t> all_writes = {3, 2, 2, 3, 2, 2};
+  const struct {
+    const char* name;
+    size_t failing;  // the write that fails, from 1; 0: none
+  } cases[] = {
+      {"printer works", 0},         {"a line's text fails", 1},
+      {"a CR LF fails", 2},         {"the CR LF of an empty record fails", 3},
+      {"the form feeds fail", 6},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
     ViewerDriver driver;
     host::Machine& m = driver.machine();
     m.redirect_stdout(true);
     std::vector<uint16_t> writes;
     m.on_printer_write = [&](const uint8_t*, uint16_t count) {
       writes.push_back(count);
-      return !printer_fails;
+      return writes.size() != c.failing;
     };
     driver.document(fixtures::document({"\tab", "", "xyz"}))
         .tail(" /h")
         .script({session::key('y')});
     EXPECT_EQ(driver.run(), host::RunEnd::terminated);
-    EXPECT_EQ(writes, (std::vector<uint16_t>{3, 2, 2, 3, 2, 2}));
-    EXPECT_EQ(driver.stdout_bytes(), printer_question);
+    const size_t made = c.failing == 0 ? all_writes.size() : c.failing;
+    EXPECT_EQ(writes, std::vector<uint16_t>(all_writes.begin(), all_writes.begin() + long(made)));
+    EXPECT_EQ(driver.stdout_bytes(),
+              printer_question + (c.failing == 0 ? "" : "DOS Write Error.\r\n"));
     EXPECT_EQ(m.return_code(), 0);
   }
 }
