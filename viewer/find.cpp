@@ -91,8 +91,8 @@ CommandOutcome start_find() {
   return CommandOutcome::search_due;
 }
 
-// The search starts below the marked match, or below the first line on
-// screen when nothing is marked, so it begins two lines further down.
+// The start line is the line below the marked match, or the second line on
+// screen when nothing is marked; the search examines the lines after it.
 void start_mark_search(uint8_t mark) {
   FindState& find = find_state;
   find.find_field.length = 1;
