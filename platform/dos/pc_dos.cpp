@@ -6,8 +6,23 @@
 // Every wrapper lists all registers the interrupt reads or changes, and
 // "memory" wherever a buffer crosses. gcc relies on DS = ES = SS, so nothing
 // here leaves ES changed; FS is never used by gcc and serves the text memory
-// writes. BP cannot be named as clobbered: it is saved around INT 10h, which
-// some BIOSes change on the scroll call.
+// writes.
+//
+// Registers across interrupts: gcc keeps 32-bit values in ESI, EDI and EBP,
+// and in any register an asm names only as an input, across the asm. A
+// BIOS, DOS, a mouse driver or a resident program is 16-bit code that may
+// use 32-bit registers and leave their upper halves changed. So no wrapper
+// issues INT 10h, 21h, 33h or 11h itself: each makes a near call to
+// qor_int10, qor_int21, qor_int33 or qor_int11 (below), which keeps every
+// 32-bit register except the 16-bit results. Measured on the viewer image:
+//   no protection (a bare int in each wrapper)          5,203 bytes
+//   the call routines                                   5,275 (+72)
+//   each register the interrupt may change declared
+//   clobbered (inputs as dummy outputs, ESI and EDI
+//   clobbered, EBP pushed and popped in the asm)        5,476 (+273)
+// The routines take 39 bytes once and a call is 3 bytes against 2 for an
+// int, while declared clobbers make gcc save and reload its values around
+// every call (and inline more copies); so the routines.
 #include <stddef.h>
 #include <stdint.h>
 
@@ -52,11 +67,58 @@ qor_start:
     .popsection
 )");
 
+// The interrupt calls. Each saves all eight 32-bit registers, issues the
+// interrupt, writes AX, BX, CX and DX as the interrupt left them into the
+// saved frame and loads the frame back: the low halves of AX-DX carry the
+// results; their upper halves and all of ESI, EDI and EBP come back as they
+// were (EBP too, which some BIOSes change on the scroll call); the flags
+// (the carry result) pass through untouched. A 16-bit near call and return
+// whatever the mode gcc's code is assembled in; 34 bytes of stack.
+asm(R"(
+    .pushsection .text.qor_int, "ax", @progbits
+    .code16
+    .globl qor_int10, qor_int21, qor_int33, qor_int11
+qor_int10:
+    pushal
+    int $0x10
+    jmp 1f
+qor_int21:
+    pushal
+    int $0x21
+    jmp 1f
+qor_int33:
+    pushal
+    int $0x33
+    jmp 1f
+qor_int11:
+    pushal
+    int $0x11
+1:  movw %sp, %bp
+    movw %ax, 28(%bp)
+    movw %cx, 24(%bp)
+    movw %dx, 20(%bp)
+    movw %bx, 16(%bp)
+    popal
+    ret
+    .code16gcc
+    .popsection
+)");
+
 // ---- MS-DOS, interrupt 21h -------------------------------------------------
+
+// The tests build one control image with QOR_CONTROL_BARE_DISPLAY_CHAR
+// defined, in which this wrapper issues its INT 21h bare, as every wrapper
+// did before qor_int21: their resident program that changes the upper
+// register halves must break that image.
+#ifdef QOR_CONTROL_BARE_DISPLAY_CHAR
+#define QOR_DISPLAY_CHAR_CALL "int $0x21"
+#else
+#define QOR_DISPLAY_CHAR_CALL "callw qor_int21"
+#endif
 
 void dos_display_char(uint8_t ch) {
   uint16_t ax = 0x0200;
-  asm volatile("int $0x21"
+  asm volatile(QOR_DISPLAY_CHAR_CALL
                : "+a"(ax)
                : "d"(static_cast<uint16_t>(ch))
                : "cc", "memory");
@@ -64,26 +126,26 @@ void dos_display_char(uint8_t ch) {
 
 uint8_t dos_read_key() {
   uint16_t ax = 0x0700;
-  asm volatile("int $0x21" : "+a"(ax) : : "cc", "memory");
+  asm volatile("callw qor_int21" : "+a"(ax) : : "cc", "memory");
   return static_cast<uint8_t>(ax);
 }
 
 uint8_t dos_read_key_checked() {
   uint16_t ax = 0x0800;
-  asm volatile("int $0x21" : "+a"(ax) : : "cc", "memory");
+  asm volatile("callw qor_int21" : "+a"(ax) : : "cc", "memory");
   return static_cast<uint8_t>(ax);
 }
 
 bool dos_key_waiting() {
   uint16_t ax = 0x0B00;
-  asm volatile("int $0x21" : "+a"(ax) : : "cc", "memory");
+  asm volatile("callw qor_int21" : "+a"(ax) : : "cc", "memory");
   return static_cast<uint8_t>(ax) != 0;
 }
 
 bool dos_create_file(const char* name, uint16_t attribute, uint16_t* handle) {
   uint16_t ax = 0x3C00;
   bool failed;
-  asm volatile("int $0x21"
+  asm volatile("callw qor_int21"
                : "+a"(ax), "=@ccc"(failed)
                : "c"(attribute), "d"(static_cast<uint16_t>(
                                      reinterpret_cast<uintptr_t>(name)))
@@ -95,14 +157,14 @@ bool dos_create_file(const char* name, uint16_t attribute, uint16_t* handle) {
 
 void dos_close_handle(uint16_t handle) {
   uint16_t ax = 0x3E00;
-  asm volatile("int $0x21" : "+a"(ax) : "b"(handle) : "cc", "memory");
+  asm volatile("callw qor_int21" : "+a"(ax) : "b"(handle) : "cc", "memory");
 }
 
 bool dos_write_handle(uint16_t handle, const void* data, uint16_t count,
                       uint16_t* written) {
   uint16_t ax = 0x4000;
   bool failed;
-  asm volatile("int $0x21"
+  asm volatile("callw qor_int21"
                : "+a"(ax), "=@ccc"(failed)
                : "b"(handle), "c"(count),
                  "d"(static_cast<uint16_t>(reinterpret_cast<uintptr_t>(data)))
@@ -112,6 +174,7 @@ bool dos_write_handle(uint16_t handle, const void* data, uint16_t count,
   return true;
 }
 
+// Never returns, so nothing needs keeping: the bare interrupt.
 void dos_terminate(uint8_t return_code) {
   asm volatile("int $0x21"
                :
@@ -124,7 +187,7 @@ void dos_terminate(uint8_t return_code) {
 
 void bios_set_cursor_shape(uint8_t start, uint8_t end) {
   uint16_t ax = 0x0100;
-  asm volatile("pushw %%bp\n\tint $0x10\n\tpopw %%bp"
+  asm volatile("callw qor_int10"
                : "+a"(ax)
                : "c"(static_cast<uint16_t>(start << 8 | end))
                : "cc", "memory");
@@ -132,7 +195,7 @@ void bios_set_cursor_shape(uint8_t start, uint8_t end) {
 
 void bios_set_cursor_position(uint8_t row, uint8_t column) {
   uint16_t ax = 0x0200;
-  asm volatile("pushw %%bp\n\tint $0x10\n\tpopw %%bp"
+  asm volatile("callw qor_int10"
                : "+a"(ax)
                : "b"(static_cast<uint16_t>(0)),
                  "d"(static_cast<uint16_t>(row << 8 | column))
@@ -147,7 +210,7 @@ struct CursorReading {
 };
 CursorReading bios_read_cursor() {
   uint16_t ax = 0x0300, cx, dx;
-  asm volatile("pushw %%bp\n\tint $0x10\n\tpopw %%bp"
+  asm volatile("callw qor_int10"
                : "+a"(ax), "=c"(cx), "=d"(dx)
                : "b"(static_cast<uint16_t>(0))
                : "cc", "memory");
@@ -162,7 +225,7 @@ uint16_t bios_read_cursor_position() { return bios_read_cursor().position; }
 void bios_clear_window(uint8_t attribute, uint8_t top, uint8_t left,
                        uint8_t bottom, uint8_t right) {
   uint16_t ax = 0x0600;
-  asm volatile("pushw %%bp\n\tint $0x10\n\tpopw %%bp"
+  asm volatile("callw qor_int10"
                : "+a"(ax)
                : "b"(static_cast<uint16_t>(attribute << 8)),
                  "c"(static_cast<uint16_t>(top << 8 | left)),
@@ -172,7 +235,7 @@ void bios_clear_window(uint8_t attribute, uint8_t top, uint8_t left,
 
 void bios_write_char_attr(uint8_t ch, uint8_t attribute) {
   uint16_t ax = 0x0900 | ch;
-  asm volatile("pushw %%bp\n\tint $0x10\n\tpopw %%bp"
+  asm volatile("callw qor_int10"
                : "+a"(ax)
                : "b"(static_cast<uint16_t>(attribute)),
                  "c"(static_cast<uint16_t>(1))
@@ -181,7 +244,7 @@ void bios_write_char_attr(uint8_t ch, uint8_t attribute) {
 
 void bios_write_char(uint8_t ch) {
   uint16_t ax = 0x0A00 | ch;
-  asm volatile("pushw %%bp\n\tint $0x10\n\tpopw %%bp"
+  asm volatile("callw qor_int10"
                : "+a"(ax)
                : "b"(static_cast<uint16_t>(0)), "c"(static_cast<uint16_t>(1))
                : "cc", "memory");
@@ -189,7 +252,7 @@ void bios_write_char(uint8_t ch) {
 
 void bios_set_border(uint8_t colour) {
   uint16_t ax = 0x0B00;
-  asm volatile("pushw %%bp\n\tint $0x10\n\tpopw %%bp"
+  asm volatile("callw qor_int10"
                : "+a"(ax)
                : "b"(static_cast<uint16_t>(colour))
                : "cc", "memory");
@@ -197,7 +260,7 @@ void bios_set_border(uint8_t colour) {
 
 uint16_t bios_ega_information() {
   uint16_t ax = 0x1200, bx = 0x0010, cx;
-  asm volatile("pushw %%bp\n\tint $0x10\n\tpopw %%bp"
+  asm volatile("callw qor_int10"
                : "+a"(ax), "+b"(bx), "=c"(cx)
                :
                : "cc", "memory");
@@ -206,7 +269,7 @@ uint16_t bios_ega_information() {
 
 uint16_t bios_equipment_list() {
   uint16_t ax;
-  asm volatile("int $0x11" : "=a"(ax) : : "cc", "memory");
+  asm volatile("callw qor_int11" : "=a"(ax) : : "cc", "memory");
   return ax;
 }
 
@@ -244,13 +307,13 @@ bool mouse_driver_installed() {
 
 uint16_t mouse_reset() {
   uint16_t ax = 0x0000, bx;
-  asm volatile("int $0x33" : "+a"(ax), "=b"(bx) : : "cc", "memory");
+  asm volatile("callw qor_int33" : "+a"(ax), "=b"(bx) : : "cc", "memory");
   return ax;
 }
 
 uint16_t mouse_button_presses(uint16_t button, uint16_t* buttons_down) {
   uint16_t ax = 0x0005, bx = button, cx, dx;
-  asm volatile("int $0x33"
+  asm volatile("callw qor_int33"
                : "+a"(ax), "+b"(bx), "=c"(cx), "=d"(dx)
                :
                : "cc", "memory");
@@ -260,7 +323,7 @@ uint16_t mouse_button_presses(uint16_t button, uint16_t* buttons_down) {
 
 int16_t mouse_vertical_motion() {
   uint16_t ax = 0x000B, cx, dx;
-  asm volatile("int $0x33"
+  asm volatile("callw qor_int33"
                : "+a"(ax), "=c"(cx), "=d"(dx)
                :
                : "cc", "memory");

@@ -3,6 +3,7 @@
 #include "sessions.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 
 #include "docformat.h"
@@ -166,6 +167,10 @@ Outcomes run_on_both(const std::vector<NamedRun>& table, const std::string& work
   options.programs_dir = QOR_DOS_PROGRAMS_DIR;
   options.harness = QOR_DOS_HARNESS;
   options.work_dir = QOR_DOS_WORK_DIR "/" + work_name;
+  if (const char* resident = std::getenv("QOR_DOS_RESIDENT"); resident && *resident) {
+    options.resident = resident;
+    options.work_dir += "-resident";
+  }
   options.timeout_seconds = 120;  // a launch takes some 15 s; room for a loaded machine
   Outcomes outcomes;
   std::vector<session::Run> runs;
