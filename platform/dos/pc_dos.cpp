@@ -15,14 +15,24 @@
 // issues INT 10h, 21h, 33h or 11h itself: each makes a near call to
 // qor_int10, qor_int21, qor_int33 or qor_int11 (below), which keeps every
 // 32-bit register except the 16-bit results. Measured on the viewer image:
-//   no protection (a bare int in each wrapper)          5,203 bytes
-//   the call routines                                   5,275 (+72)
+//   no protection (a bare int in each wrapper)          4,958 bytes
+//   the call routines                                   5,069 (+111)
 //   each register the interrupt may change declared
 //   clobbered (inputs as dummy outputs, ESI and EDI
-//   clobbered, EBP pushed and popped in the asm)        5,476 (+273)
+//   clobbered, EBP pushed and popped in the asm)        5,229 (+271)
 // The routines take 39 bytes once and a call is 3 bytes against 2 for an
 // int, while declared clobbers make gcc save and reload its values around
 // every call (and inline more copies); so the routines.
+//
+// Calls and returns are 16-bit: the asm blocks below switch the assembler to
+// .code16 and leave it there, so gcc's code that follows them is assembled
+// as .code16, not as the .code16gcc that -m16 asks for. A near call then
+// pushes a 2-byte return address where gcc's frame layout counts 4. That is
+// sound while no function reads its caller's side of the stack (a stack
+// argument, the return address) and none pops arguments; check_real_mode.sh
+// fails the build of any program where that, or a 32-bit call or return,
+// is found. -fwhole-program and -mregparm=3 keep every argument in a
+// register today.
 #include <stddef.h>
 #include <stdint.h>
 
@@ -41,8 +51,7 @@ extern "C" const uint8_t qor_image_end[];
 // The entry: image offset 0 holds a near jump (E9, 16-bit displacement) over
 // the 39 header bytes, which the binder fills; the stub then zeroes the upper
 // halves of ESP and EBP (C++ code addresses through them as 32-bit
-// registers), clears the direction flag and calls viewer_main with a 32-bit
-// call, as gcc's code expects.
+// registers), clears the direction flag and calls viewer_main.
 asm(R"(
     .pushsection .entry, "ax", @progbits
     .code16
@@ -60,10 +69,9 @@ qor_start:
     movzwl %sp, %esp
     xorl %ebp, %ebp
     cld
-    calll _Z11viewer_mainv
+    call _Z11viewer_mainv
 1:  hlt
     jmp 1b
-    .code16gcc
     .popsection
 )");
 
@@ -72,8 +80,7 @@ qor_start:
 // saved frame and loads the frame back: the low halves of AX-DX carry the
 // results; their upper halves and all of ESI, EDI and EBP come back as they
 // were (EBP too, which some BIOSes change on the scroll call); the flags
-// (the carry result) pass through untouched. A 16-bit near call and return
-// whatever the mode gcc's code is assembled in; 34 bytes of stack.
+// (the carry result) pass through untouched. 34 bytes of stack.
 asm(R"(
     .pushsection .text.qor_int, "ax", @progbits
     .code16
@@ -100,7 +107,6 @@ qor_int11:
     movw %bx, 16(%bp)
     popal
     ret
-    .code16gcc
     .popsection
 )");
 

@@ -83,7 +83,6 @@ clobber_return:
     clobber_upper edi, di, 0xD555
     clobber_upper ebp, bp, 0xE666
     iret
-    .code16gcc
     .popsection
 )");
 

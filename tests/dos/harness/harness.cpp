@@ -280,7 +280,7 @@ hook_common:
     movl $hook_stack+2048, %esp
     xorl %ebp, %ebp
     cld
-    calll harness_hook
+    call harness_hook
     cli
     movw %cs:hook_frame+36, %ss
     movl %cs:hook_frame+28, %esp
@@ -299,7 +299,6 @@ hook_common:
     jne 2f
     iret
 2:  ljmp *%cs:old_int21
-    .code16gcc
     .popsection
 )");
 
