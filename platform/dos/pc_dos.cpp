@@ -14,12 +14,13 @@
 // use 32-bit registers and leave their upper halves changed. So no wrapper
 // issues INT 10h, 21h, 33h or 11h itself: each makes a near call to
 // qor_int10, qor_int21, qor_int33 or qor_int11 (below), which keeps every
-// 32-bit register except the 16-bit results. Measured on the viewer image:
-//   no protection (a bare int in each wrapper)          4,958 bytes
-//   the call routines                                   5,069 (+111)
+// 32-bit register except the 16-bit results. Measured on the viewer image
+// with the build's flags:
+//   no protection (a bare int in each wrapper)          4,489 bytes
+//   the call routines                                   4,537 (+48)
 //   each register the interrupt may change declared
 //   clobbered (inputs as dummy outputs, ESI and EDI
-//   clobbered, EBP pushed and popped in the asm)        5,229 (+271)
+//   clobbered, EBP pushed and popped in the asm)        4,719 (+230)
 // The routines take 39 bytes once and a call is 3 bytes against 2 for an
 // int, while declared clobbers make gcc save and reload its values around
 // every call (and inline more copies); so the routines.
@@ -50,8 +51,10 @@ extern "C" const uint8_t qor_image_end[];
 
 // The entry: image offset 0 holds a near jump (E9, 16-bit displacement) over
 // the 39 header bytes, which the binder fills; the stub then zeroes the upper
-// halves of ESP and EBP (C++ code addresses through them as 32-bit
-// registers), clears the direction flag and calls viewer_main.
+// half of ESP (C++ code addresses the stack through ESP as a 32-bit
+// register), clears the direction flag and calls viewer_main. No other
+// register needs a value: gcc's code sets each one before it uses it and
+// keeps no frame pointer (the check refuses one).
 asm(R"(
     .pushsection .entry, "ax", @progbits
     .code16
@@ -67,7 +70,6 @@ qor_document_header:
     .code16
 qor_start:
     movzwl %sp, %esp
-    xorl %ebp, %ebp
     cld
     call _Z11viewer_mainv
 1:  hlt
@@ -111,6 +113,8 @@ qor_int11:
 )");
 
 // ---- MS-DOS, interrupt 21h -------------------------------------------------
+// The function number is loaded inside the asm (a 2-byte movb to AH); the
+// registers it or the interrupt changes are outputs.
 
 // The tests build one control image with QOR_CONTROL_BARE_DISPLAY_CHAR
 // defined, in which this wrapper issues its INT 21h bare, as every wrapper
@@ -123,88 +127,87 @@ qor_int11:
 #endif
 
 void dos_display_char(uint8_t ch) {
-  uint16_t ax = 0x0200;
-  asm volatile(QOR_DISPLAY_CHAR_CALL
-               : "+a"(ax)
-               : "d"(static_cast<uint16_t>(ch))
+  uint16_t ax;
+  asm volatile("movb $0x02, %%ah\n\t" QOR_DISPLAY_CHAR_CALL
+               : "=a"(ax)
+               : "d"(ch)
                : "cc", "memory");
 }
 
 uint8_t dos_read_key() {
-  uint16_t ax = 0x0700;
-  asm volatile("callw qor_int21" : "+a"(ax) : : "cc", "memory");
-  return static_cast<uint8_t>(ax);
+  uint8_t al;
+  asm volatile("movb $0x07, %%ah\n\tcallw qor_int21" : "=a"(al) : : "cc", "memory");
+  return al;
 }
 
 uint8_t dos_read_key_checked() {
-  uint16_t ax = 0x0800;
-  asm volatile("callw qor_int21" : "+a"(ax) : : "cc", "memory");
-  return static_cast<uint8_t>(ax);
+  uint8_t al;
+  asm volatile("movb $0x08, %%ah\n\tcallw qor_int21" : "=a"(al) : : "cc", "memory");
+  return al;
 }
 
 bool dos_key_waiting() {
-  uint16_t ax = 0x0B00;
-  asm volatile("callw qor_int21" : "+a"(ax) : : "cc", "memory");
-  return static_cast<uint8_t>(ax) != 0;
+  uint8_t al;
+  asm volatile("movb $0x0B, %%ah\n\tcallw qor_int21" : "=a"(al) : : "cc", "memory");
+  return al != 0;
 }
 
 bool dos_create_file(const char* name, uint16_t attribute, uint16_t* handle) {
-  uint16_t ax = 0x3C00;
+  uint16_t ax;
   bool failed;
-  asm volatile("callw qor_int21"
-               : "+a"(ax), "=@ccc"(failed)
+  asm volatile("movb $0x3C, %%ah\n\tcallw qor_int21"
+               : "=a"(ax), "=@ccc"(failed)
                : "c"(attribute), "d"(static_cast<uint16_t>(
                                      reinterpret_cast<uintptr_t>(name)))
                : "memory");
-  if (failed) return false;
-  *handle = ax;
-  return true;
+  *handle = ax;  // DOS's error code when it failed
+  return !failed;
 }
 
 void dos_close_handle(uint16_t handle) {
-  uint16_t ax = 0x3E00;
-  asm volatile("callw qor_int21" : "+a"(ax) : "b"(handle) : "cc", "memory");
+  uint16_t ax;
+  asm volatile("movb $0x3E, %%ah\n\tcallw qor_int21"
+               : "=a"(ax)
+               : "b"(handle)
+               : "cc", "memory");
 }
 
 bool dos_write_handle(uint16_t handle, const void* data, uint16_t count,
                       uint16_t* written) {
-  uint16_t ax = 0x4000;
+  uint16_t ax;
   bool failed;
-  asm volatile("callw qor_int21"
-               : "+a"(ax), "=@ccc"(failed)
+  asm volatile("movb $0x40, %%ah\n\tcallw qor_int21"
+               : "=a"(ax), "=@ccc"(failed)
                : "b"(handle), "c"(count),
                  "d"(static_cast<uint16_t>(reinterpret_cast<uintptr_t>(data)))
                : "memory");
-  if (failed) return false;
-  *written = ax;
-  return true;
+  *written = ax;  // DOS's error code when it failed
+  return !failed;
 }
 
-// Never returns, so nothing needs keeping: the bare interrupt.
+// Never returns, so nothing needs keeping: the bare interrupt (and AH may
+// be written beside the return code in AL).
 void dos_terminate(uint8_t return_code) {
-  asm volatile("int $0x21"
-               :
-               : "a"(static_cast<uint16_t>(0x4C00 | return_code))
-               : "memory");
+  asm volatile("movb $0x4C, %%ah\n\tint $0x21" : : "a"(return_code) : "memory");
   __builtin_unreachable();
 }
 
 // ---- Video BIOS, interrupt 10h, and the equipment list, interrupt 11h ------
+// Page 0 is set inside the asm where BH must be 0.
 
 void bios_set_cursor_shape(uint8_t start, uint8_t end) {
-  uint16_t ax = 0x0100;
-  asm volatile("callw qor_int10"
-               : "+a"(ax)
+  uint16_t ax;
+  asm volatile("movb $0x01, %%ah\n\tcallw qor_int10"
+               : "=a"(ax)
                : "c"(static_cast<uint16_t>(start << 8 | end))
                : "cc", "memory");
 }
 
 void bios_set_cursor_position(uint8_t row, uint8_t column) {
-  uint16_t ax = 0x0200;
-  asm volatile("callw qor_int10"
-               : "+a"(ax)
-               : "b"(static_cast<uint16_t>(0)),
-                 "d"(static_cast<uint16_t>(row << 8 | column))
+  uint16_t ax, bx;
+  asm volatile("movb $0x02, %%ah\n\txorw %%bx, %%bx\n\tcallw qor_int10"
+               : "=a"(ax), "=b"(bx)
+               : "d"(static_cast<uint16_t>(row << 8 | column))
                : "cc", "memory");
 }
 
@@ -215,10 +218,10 @@ struct CursorReading {
   uint16_t shape, position;
 };
 CursorReading bios_read_cursor() {
-  uint16_t ax = 0x0300, cx, dx;
-  asm volatile("callw qor_int10"
-               : "+a"(ax), "=c"(cx), "=d"(dx)
-               : "b"(static_cast<uint16_t>(0))
+  uint16_t ax, bx, cx, dx;
+  asm volatile("movb $0x03, %%ah\n\txorw %%bx, %%bx\n\tcallw qor_int10"
+               : "=a"(ax), "=b"(bx), "=c"(cx), "=d"(dx)
+               :
                : "cc", "memory");
   return {cx, dx};
 }
@@ -230,44 +233,48 @@ uint16_t bios_read_cursor_position() { return bios_read_cursor().position; }
 
 void bios_clear_window(uint8_t attribute, uint8_t top, uint8_t left,
                        uint8_t bottom, uint8_t right) {
-  uint16_t ax = 0x0600;
-  asm volatile("callw qor_int10"
-               : "+a"(ax)
+  // The lower right corner goes into DX inside the asm, as the port below,
+  // before AX is written (it may have been given AX).
+  uint16_t ax, dx;
+  asm volatile("movw %[corner], %%dx\n\tmovw $0x0600, %%ax\n\t"
+               "callw qor_int10"
+               : "=a"(ax), "=d"(dx)
                : "b"(static_cast<uint16_t>(attribute << 8)),
                  "c"(static_cast<uint16_t>(top << 8 | left)),
-                 "d"(static_cast<uint16_t>(bottom << 8 | right))
+                 [corner] "ri"(static_cast<uint16_t>(bottom << 8 | right))
                : "cc", "memory");
 }
 
 void bios_write_char_attr(uint8_t ch, uint8_t attribute) {
-  uint16_t ax = 0x0900 | ch;
-  asm volatile("callw qor_int10"
-               : "+a"(ax)
-               : "b"(static_cast<uint16_t>(attribute)),
-                 "c"(static_cast<uint16_t>(1))
+  uint16_t ax, bx, cx;
+  asm volatile("movb $0x09, %%ah\n\tmovb $0, %%bh\n\tmovw $1, %%cx\n\t"
+               "callw qor_int10"
+               : "=a"(ax), "=b"(bx), "=c"(cx)
+               : "a"(ch), "b"(attribute)
                : "cc", "memory");
 }
 
 void bios_write_char(uint8_t ch) {
-  uint16_t ax = 0x0A00 | ch;
-  asm volatile("callw qor_int10"
-               : "+a"(ax)
-               : "b"(static_cast<uint16_t>(0)), "c"(static_cast<uint16_t>(1))
+  uint16_t ax, bx, cx;
+  asm volatile("movb $0x0A, %%ah\n\txorw %%bx, %%bx\n\tmovw $1, %%cx\n\t"
+               "callw qor_int10"
+               : "=a"(ax), "=b"(bx), "=c"(cx)
+               : "a"(ch)
                : "cc", "memory");
 }
 
 void bios_set_border(uint8_t colour) {
-  uint16_t ax = 0x0B00;
-  asm volatile("callw qor_int10"
-               : "+a"(ax)
-               : "b"(static_cast<uint16_t>(colour))
+  uint16_t ax, bx;
+  asm volatile("movb $0x0B, %%ah\n\tmovb $0, %%bh\n\tcallw qor_int10"
+               : "=a"(ax), "=b"(bx)
+               : "b"(colour)
                : "cc", "memory");
 }
 
 uint16_t bios_ega_information() {
-  uint16_t ax = 0x1200, bx = 0x0010, cx;
-  asm volatile("callw qor_int10"
-               : "+a"(ax), "+b"(bx), "=c"(cx)
+  uint16_t ax, bx, cx;
+  asm volatile("movb $0x12, %%ah\n\tmovw $0x0010, %%bx\n\tcallw qor_int10"
+               : "=a"(ax), "=b"(bx), "=c"(cx)
                :
                : "cc", "memory");
   return bx;
@@ -282,45 +289,38 @@ uint16_t bios_equipment_list() {
 // ---- Mouse driver, interrupt 33h -------------------------------------------
 
 namespace {
-// One byte or word of memory at segment:offset, read through FS.
-uint8_t far_read_byte(uint16_t segment, uint16_t offset) {
-  uint8_t value;
-  asm volatile("movw %[seg], %%fs\n\tmovb %%fs:(%[off]), %[val]"
-               : [val] "=q"(value)
-               : [seg] "r"(segment), [off] "b"(offset)
-               : "memory");
-  return value;
-}
-uint16_t far_read_word(uint16_t segment, uint16_t offset) {
-  uint16_t value;
-  asm volatile("movw %[seg], %%fs\n\tmovw %%fs:(%[off]), %[val]"
-               : [val] "=r"(value)
-               : [seg] "r"(segment), [off] "b"(offset)
-               : "memory");
-  return value;
-}
 constexpr uint8_t iret_opcode = 0xCF;
 }  // namespace
 
 bool mouse_driver_installed() {
   // The INT 33h vector at 0000:00CCh: set when it is not 0000:0000 and does
-  // not point at a bare IRET (what a BIOS leaves in unused vectors).
-  uint16_t offset = far_read_word(0, 0x33 * 4);
-  uint16_t segment = far_read_word(0, 0x33 * 4 + 2);
+  // not point at a bare IRET (what a BIOS leaves in unused vectors). LFS
+  // loads the vector into FS:BX; then the first byte of the handler.
+  uint16_t offset, segment;
+  uint8_t first_byte;
+  asm volatile("xorw %%bx, %%bx\n\tmovw %%bx, %%fs\n\t"
+               "lfsw %%fs:0x33*4, %%bx\n\tmovw %%fs, %[seg]\n\t"
+               "movb %%fs:(%%bx), %[first]"
+               : "=&b"(offset), [seg] "=r"(segment), [first] "=q"(first_byte)
+               :
+               : "memory");
   if (offset == 0 && segment == 0) return false;
-  return far_read_byte(segment, offset) != iret_opcode;
+  return first_byte != iret_opcode;
 }
 
 uint16_t mouse_reset() {
-  uint16_t ax = 0x0000, bx;
-  asm volatile("callw qor_int33" : "+a"(ax), "=b"(bx) : : "cc", "memory");
+  uint16_t ax, bx;
+  asm volatile("xorw %%ax, %%ax\n\tcallw qor_int33"
+               : "=a"(ax), "=b"(bx)
+               :
+               : "cc", "memory");
   return ax;
 }
 
 uint16_t mouse_button_presses(uint16_t button, uint16_t* buttons_down) {
-  uint16_t ax = 0x0005, bx = button, cx, dx;
-  asm volatile("callw qor_int33"
-               : "+a"(ax), "+b"(bx), "=c"(cx), "=d"(dx)
+  uint16_t ax, bx = button, cx, dx;
+  asm volatile("movw $0x0005, %%ax\n\tcallw qor_int33"
+               : "=a"(ax), "+b"(bx), "=c"(cx), "=d"(dx)
                :
                : "cc", "memory");
   *buttons_down = ax;
@@ -328,9 +328,9 @@ uint16_t mouse_button_presses(uint16_t button, uint16_t* buttons_down) {
 }
 
 int16_t mouse_vertical_motion() {
-  uint16_t ax = 0x000B, cx, dx;
-  asm volatile("callw qor_int33"
-               : "+a"(ax), "=c"(cx), "=d"(dx)
+  uint16_t ax, cx, dx;
+  asm volatile("movw $0x000B, %%ax\n\tcallw qor_int33"
+               : "=a"(ax), "=c"(cx), "=d"(dx)
                :
                : "cc", "memory");
   return static_cast<int16_t>(dx);
@@ -338,37 +338,50 @@ int16_t mouse_vertical_motion() {
 
 // ---- Ports and text memory -------------------------------------------------
 
+// The port goes into DX inside the asm: "ri" lets a constant port come as
+// an immediate of a 3-byte movw, where gcc would load it with a 6-byte movl.
 uint8_t port_read(uint16_t port) {
   uint8_t value;
-  asm volatile("inb %w1, %0" : "=a"(value) : "Nd"(port) : "memory");
+  uint16_t dx;
+  asm volatile("movw %[port], %%dx\n\tinb %%dx, %%al"
+               : "=a"(value), "=d"(dx)
+               : [port] "ri"(port)
+               : "memory");
   return value;
 }
 
 void port_write(uint16_t port, uint8_t value) {
-  asm volatile("outb %0, %w1" : : "a"(value), "Nd"(port) : "memory");
+  uint16_t dx;
+  asm volatile("movw %[port], %%dx\n\toutb %%al, %%dx"
+               : "=d"(dx)
+               : "a"(value), [port] "ri"(port)
+               : "memory");
 }
 
 void text_memory_write_byte(uint16_t segment, uint16_t offset, uint8_t value) {
   asm volatile("movw %[seg], %%fs\n\tmovb %[val], %%fs:(%[off])"
                :
-               : [seg] "r"(segment), [off] "b"(offset), [val] "q"(value)
+               : [seg] "rm"(segment), [off] "b"(offset), [val] "q"(value)
                : "memory");
 }
 
 void text_memory_write_cell(uint16_t segment, uint16_t offset, uint16_t cell) {
   asm volatile("movw %[seg], %%fs\n\tmovw %[val], %%fs:(%[off])"
                :
-               : [seg] "r"(segment), [off] "b"(offset), [val] "r"(cell)
+               : [seg] "rm"(segment), [off] "b"(offset), [val] "r"(cell)
                : "memory");
 }
 
 void text_memory_fill(uint16_t segment, uint16_t offset, uint16_t cell,
                       uint16_t count) {
   // rep stosw stores through ES, which is put back before gcc sees it again.
+  // The count goes into CX inside the asm, as the port above.
+  uint16_t cx;
   asm volatile(
-      "pushw %%es\n\tmovw %[seg], %%es\n\trep stosw\n\tpopw %%es"
-      : "+D"(offset), "+c"(count)
-      : [seg] "r"(segment), "a"(cell)
+      "pushw %%es\n\tmovw %[seg], %%es\n\tmovw %[count], %%cx\n\t"
+      "rep stosw\n\tpopw %%es"
+      : "+D"(offset), "=c"(cx)
+      : [seg] "r"(segment), "a"(cell), [count] "ri"(count)
       : "memory");
 }
 
