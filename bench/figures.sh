@@ -1,6 +1,7 @@
 #!/bin/sh
 # The figures of make bench, each a ratio of two things measured in this run:
-#   1. the DOS viewer image against the 4,051 bytes of the original layout;
+#   1. the DOS viewer image against the 4,051 bytes of the original layout,
+#      and the size report's breakdown of it into fixed parts and code;
 #   2. the idle CPU of qor23 waiting for a key (tmux pane, /proc), as a share
 #      of the wall time, beside less on the disk copy in the same terminal;
 #   3. the bytes qor23 sends its terminal for one PgDn and one Down, against
@@ -62,6 +63,8 @@ image=$build/dos/viewer.img
 if [ -f "$image" ]; then
   size=$(stat -c %s "$image")
   echo "DOS viewer image: $size bytes against 4051: ratio $(ratio "$size" 4051)"
+  # Where the bytes go: the size report's breakdown (its indented lines).
+  cmake --build "$build" --target qor_dos_size 2>&1 | grep '^  ' || true
 else
   echo "DOS viewer image: $image not built"
 fi

@@ -13,7 +13,7 @@ struct FindState {
   uint16_t search_end = 0;    // ... and before this one
   uint16_t wrap_end = 0;      // the start line: the end of the wrap pass
   uint8_t wrap_pending = 0;
-  InputField<12> find_field{.lowest = 0x20, .highest = 0x80};
+  InputField<12> find_field{0x20, 0x80};  // lowest, highest
   uint8_t match_offset = 0;   // byte offset of the match in its line
   uint8_t match_row = 0;      // screen row of the match line
   uint8_t highlight_on = 0;

@@ -5,6 +5,7 @@
 
 #include "lifecycle.h"
 #include "pc.h"
+#include "screen.h"
 
 namespace {
 constexpr uint16_t mouse_present = 0xFFFF;
@@ -42,17 +43,14 @@ KeyCode read_input_event() {
   }
 }
 
-FieldResult read_field_record(uint8_t* field) {
-  const uint8_t max_length = field[0];
-  uint8_t* const buffer = field + 2;
-  const int8_t lowest = static_cast<int8_t>(buffer[max_length]);
-  const uint8_t highest = buffer[max_length + 1];
-  uint8_t free = max_length;
+FieldResult read_field_record(FieldHeader& field, uint8_t* buffer,
+                              const FieldBounds& bounds) {
+  uint8_t free = field.max_length;
   FieldResult result;
   for (;;) {
     uint8_t ch = dos_read_key_checked();
     if (ch == key::backspace) {
-      if (free != max_length) {
+      if (free != field.max_length) {
         ++free;
         // Erase the last character on screen: one column left (not past
         // column 0), a blank that keeps the cell's attribute, cursor left on
@@ -60,7 +58,7 @@ FieldResult read_field_record(uint8_t* field) {
         uint16_t position = bios_read_cursor_position();
         uint8_t column = static_cast<uint8_t>(position);
         if (column != 0) --column;
-        bios_set_cursor_position(static_cast<uint8_t>(position >> 8), column);
+        set_cursor(static_cast<uint8_t>(position >> 8), column);
         bios_write_char(' ');
       }
       continue;
@@ -77,14 +75,17 @@ FieldResult read_field_record(uint8_t* field) {
       dos_read_key_checked();  // an extended key is dropped whole
       continue;
     }
-    if (static_cast<int8_t>(ch) < lowest || ch > highest) continue;
-    buffer[max_length - free] = ch;
+    if (static_cast<int8_t>(ch) < static_cast<int8_t>(bounds.lowest) ||
+        ch > bounds.highest) {
+      continue;
+    }
+    buffer[field.max_length - free] = ch;
     dos_display_char(ch);
     if (--free == 0) {
       result = FieldResult::completed;
       break;
     }
   }
-  field[1] = max_length - free;
+  field.length = field.max_length - free;
   return result;
 }

@@ -3,36 +3,40 @@
 // edit fields of the page and find prompts are InputFields.
 #pragma once
 
-#include <stddef.h>
 #include <stdint.h>
 
 #include "keys.h"
 
-// A one-line entry field, laid out as the record it is: capacity, length,
-// the characters, then the lowest (signed test) and highest (unsigned test)
-// character accepted.
-template <uint8_t Capacity>
-struct InputField {
-  uint8_t max_length = Capacity;
-  uint8_t length = 0;
-  uint8_t buffer[Capacity] = {};
+// A one-line entry field, laid out as the record it is: the header
+// (capacity and length), the characters, then the bounds.
+struct FieldHeader {
+  uint8_t max_length;
+  uint8_t length;
+};
+// The lowest character accepted (signed test) and the highest (unsigned).
+struct FieldBounds {
   uint8_t lowest;
   uint8_t highest;
 };
-static_assert(offsetof(InputField<3>, buffer) == 2);
-static_assert(offsetof(InputField<3>, lowest) == 5);
-static_assert(offsetof(InputField<12>, highest) == 15);
+template <uint8_t Capacity>
+struct InputField : FieldHeader {
+  constexpr InputField(uint8_t lowest, uint8_t highest)
+      : FieldHeader{Capacity, 0}, bounds{lowest, highest} {}
+  uint8_t buffer[Capacity] = {};
+  FieldBounds bounds;
+};
+static_assert(sizeof(InputField<3>) == 7 && sizeof(InputField<12>) == 16);
 
 enum class FieldResult : uint8_t { completed, cancelled };
 
 void init_mouse();
 KeyCode read_input_event();
 
-// Edits the field whose record's bytes start at `field` (max_length first);
-// one routine serves both field sizes.
-FieldResult read_field_record(uint8_t* field);
+// Edits a field, given its parts; one routine serves both field sizes.
+FieldResult read_field_record(FieldHeader& field, uint8_t* buffer,
+                              const FieldBounds& bounds);
 
 template <uint8_t Capacity>
 FieldResult read_field(InputField<Capacity>& field) {
-  return read_field_record(reinterpret_cast<uint8_t*>(&field));
+  return read_field_record(field, field.buffer, field.bounds);
 }

@@ -18,7 +18,7 @@ struct ViewerState {
   uint16_t saved_top_line = 0;  // the first line of the page on screen
   uint16_t lines_per_page = 24;
   uint8_t current_attribute = 0x07;
-  InputField<3> page_field{.lowest = '0', .highest = '9'};
+  InputField<3> page_field{'0', '9'};  // lowest, highest
   uint8_t saved_cursor_start = 0;
   uint8_t saved_cursor_end = 0;
   // Set once a retrace wait has run out: the adapter shows no retrace bit,

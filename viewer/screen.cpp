@@ -54,13 +54,16 @@ void clear_video_memory() {
   port_write(mode_port, text_80x25_video_on);
 }
 
-void clear_screen() {
+// Kept out of line: its five constants are loaded once, not in each caller.
+[[gnu::noinline]] void clear_screen() {
   bios_clear_window(viewer_state.current_attribute, 0, 0, status_row,
                     screen_columns - 1);
 }
 
-void set_cursor(uint8_t row, uint8_t column) {
-  bios_set_cursor_position(row, column);
+// Kept out of line, so that each caller passes one word.
+[[gnu::noinline]] void set_cursor_position(uint16_t position) {
+  bios_set_cursor_position(static_cast<uint8_t>(position >> 8),
+                           static_cast<uint8_t>(position));
 }
 
 void hide_cursor() { bios_set_cursor_shape(0x20, 0x00); }

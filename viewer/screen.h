@@ -18,7 +18,12 @@ bool has_ega(uint8_t* colour_or_monochrome);
 void detect_screen_segment();
 void clear_video_memory();
 void clear_screen();
-void set_cursor(uint8_t row, uint8_t column);
+// The cursor position as the BIOS takes it: row high, column low. One
+// out-of-line setter serves every caller, which passes a single word.
+void set_cursor_position(uint16_t position);
+inline void set_cursor(uint8_t row, uint8_t column) {
+  set_cursor_position(static_cast<uint16_t>(row << 8 | column));
+}
 void hide_cursor();
 void restore_cursor_shape();
 void write_stdout(const void* text, uint16_t length);

@@ -33,7 +33,9 @@ void put_status_text(const char* text) {
   }
 }
 
-void draw_status_line() {
+// Kept out of line: a call from each of its callers is smaller than a
+// copy of the choice of text in each.
+[[gnu::noinline]] void draw_status_line() {
   put_status_text(viewer_state.pause_mode ? pause_status_text : status_text);
 }
 

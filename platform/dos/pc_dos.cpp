@@ -6,8 +6,34 @@
 // Every wrapper lists all registers the interrupt reads or changes, and
 // "memory" wherever a buffer crosses. gcc relies on DS = ES = SS, so nothing
 // here leaves ES changed; FS is never used by gcc and serves the text memory
-// writes. BP cannot be named as clobbered: it is saved around INT 10h, which
-// some BIOSes change on the scroll call.
+// writes.
+//
+// Registers across interrupts: gcc keeps 32-bit values in ESI, EDI and EBP,
+// and in any register an asm names only as an input, across the asm. A
+// BIOS, DOS, a mouse driver or a resident program is 16-bit code that may
+// use 32-bit registers and leave their upper halves changed. So no wrapper
+// issues INT 10h, 21h, 33h or 11h itself: each makes a near call to
+// qor_int10, qor_int21, qor_int33 or qor_int11 (below), which keeps every
+// 32-bit register except the 16-bit results. Measured on the viewer image
+// with the build's flags:
+//   no protection (a bare int in each wrapper)          4,489 bytes
+//   the call routines                                   4,537 (+48)
+//   each register the interrupt may change declared
+//   clobbered (inputs as dummy outputs, ESI and EDI
+//   clobbered, EBP pushed and popped in the asm)        4,719 (+230)
+// The routines take 39 bytes once and a call is 3 bytes against 2 for an
+// int, while declared clobbers make gcc save and reload its values around
+// every call (and inline more copies); so the routines.
+//
+// Calls and returns are 16-bit: the asm blocks below switch the assembler to
+// .code16 and leave it there, so gcc's code that follows them is assembled
+// as .code16, not as the .code16gcc that -m16 asks for. A near call then
+// pushes a 2-byte return address where gcc's frame layout counts 4. That is
+// sound while no function reads its caller's side of the stack (a stack
+// argument, the return address) and none pops arguments; check_real_mode.sh
+// fails the build of any program where that, or a 32-bit call or return,
+// is found. -fwhole-program and -mregparm=3 keep every argument in a
+// register today.
 #include <stddef.h>
 #include <stdint.h>
 
@@ -25,9 +51,10 @@ extern "C" const uint8_t qor_image_end[];
 
 // The entry: image offset 0 holds a near jump (E9, 16-bit displacement) over
 // the 39 header bytes, which the binder fills; the stub then zeroes the upper
-// halves of ESP and EBP (C++ code addresses through them as 32-bit
-// registers), clears the direction flag and calls viewer_main with a 32-bit
-// call, as gcc's code expects.
+// half of ESP (C++ code addresses the stack through ESP as a 32-bit
+// register), clears the direction flag and calls viewer_main. No other
+// register needs a value: gcc's code sets each one before it uses it and
+// keeps no frame pointer (the check refuses one).
 asm(R"(
     .pushsection .entry, "ax", @progbits
     .code16
@@ -43,99 +70,144 @@ qor_document_header:
     .code16
 qor_start:
     movzwl %sp, %esp
-    xorl %ebp, %ebp
     cld
-    calll _Z11viewer_mainv
+    call _Z11viewer_mainv
 1:  hlt
     jmp 1b
-    .code16gcc
+    .popsection
+)");
+
+// The interrupt calls. Each saves all eight 32-bit registers, issues the
+// interrupt, writes AX, BX, CX and DX as the interrupt left them into the
+// saved frame and loads the frame back: the low halves of AX-DX carry the
+// results; their upper halves and all of ESI, EDI and EBP come back as they
+// were (EBP too, which some BIOSes change on the scroll call); the flags
+// (the carry result) pass through untouched. 34 bytes of stack.
+asm(R"(
+    .pushsection .text.qor_int, "ax", @progbits
+    .code16
+    .globl qor_int10, qor_int21, qor_int33, qor_int11
+qor_int10:
+    pushal
+    int $0x10
+    jmp 1f
+qor_int21:
+    pushal
+    int $0x21
+    jmp 1f
+qor_int33:
+    pushal
+    int $0x33
+    jmp 1f
+qor_int11:
+    pushal
+    int $0x11
+1:  movw %sp, %bp
+    movw %ax, 28(%bp)
+    movw %cx, 24(%bp)
+    movw %dx, 20(%bp)
+    movw %bx, 16(%bp)
+    popal
+    ret
     .popsection
 )");
 
 // ---- MS-DOS, interrupt 21h -------------------------------------------------
+// The function number is loaded inside the asm (a 2-byte movb to AH); the
+// registers it or the interrupt changes are outputs.
+
+// The tests build one control image with QOR_CONTROL_BARE_DISPLAY_CHAR
+// defined, in which this wrapper issues its INT 21h bare, as every wrapper
+// did before qor_int21: their resident program that changes the upper
+// register halves must break that image.
+#ifdef QOR_CONTROL_BARE_DISPLAY_CHAR
+#define QOR_DISPLAY_CHAR_CALL "int $0x21"
+#else
+#define QOR_DISPLAY_CHAR_CALL "callw qor_int21"
+#endif
 
 void dos_display_char(uint8_t ch) {
-  uint16_t ax = 0x0200;
-  asm volatile("int $0x21"
-               : "+a"(ax)
-               : "d"(static_cast<uint16_t>(ch))
+  uint16_t ax;
+  asm volatile("movb $0x02, %%ah\n\t" QOR_DISPLAY_CHAR_CALL
+               : "=a"(ax)
+               : "d"(ch)
                : "cc", "memory");
 }
 
 uint8_t dos_read_key() {
-  uint16_t ax = 0x0700;
-  asm volatile("int $0x21" : "+a"(ax) : : "cc", "memory");
-  return static_cast<uint8_t>(ax);
+  uint8_t al;
+  asm volatile("movb $0x07, %%ah\n\tcallw qor_int21" : "=a"(al) : : "cc", "memory");
+  return al;
 }
 
 uint8_t dos_read_key_checked() {
-  uint16_t ax = 0x0800;
-  asm volatile("int $0x21" : "+a"(ax) : : "cc", "memory");
-  return static_cast<uint8_t>(ax);
+  uint8_t al;
+  asm volatile("movb $0x08, %%ah\n\tcallw qor_int21" : "=a"(al) : : "cc", "memory");
+  return al;
 }
 
 bool dos_key_waiting() {
-  uint16_t ax = 0x0B00;
-  asm volatile("int $0x21" : "+a"(ax) : : "cc", "memory");
-  return static_cast<uint8_t>(ax) != 0;
+  uint8_t al;
+  asm volatile("movb $0x0B, %%ah\n\tcallw qor_int21" : "=a"(al) : : "cc", "memory");
+  return al != 0;
 }
 
 bool dos_create_file(const char* name, uint16_t attribute, uint16_t* handle) {
-  uint16_t ax = 0x3C00;
+  uint16_t ax;
   bool failed;
-  asm volatile("int $0x21"
-               : "+a"(ax), "=@ccc"(failed)
+  asm volatile("movb $0x3C, %%ah\n\tcallw qor_int21"
+               : "=a"(ax), "=@ccc"(failed)
                : "c"(attribute), "d"(static_cast<uint16_t>(
                                      reinterpret_cast<uintptr_t>(name)))
                : "memory");
-  if (failed) return false;
-  *handle = ax;
-  return true;
+  *handle = ax;  // DOS's error code when it failed
+  return !failed;
 }
 
 void dos_close_handle(uint16_t handle) {
-  uint16_t ax = 0x3E00;
-  asm volatile("int $0x21" : "+a"(ax) : "b"(handle) : "cc", "memory");
+  uint16_t ax;
+  asm volatile("movb $0x3E, %%ah\n\tcallw qor_int21"
+               : "=a"(ax)
+               : "b"(handle)
+               : "cc", "memory");
 }
 
 bool dos_write_handle(uint16_t handle, const void* data, uint16_t count,
                       uint16_t* written) {
-  uint16_t ax = 0x4000;
+  uint16_t ax;
   bool failed;
-  asm volatile("int $0x21"
-               : "+a"(ax), "=@ccc"(failed)
+  asm volatile("movb $0x40, %%ah\n\tcallw qor_int21"
+               : "=a"(ax), "=@ccc"(failed)
                : "b"(handle), "c"(count),
                  "d"(static_cast<uint16_t>(reinterpret_cast<uintptr_t>(data)))
                : "memory");
-  if (failed) return false;
-  *written = ax;
-  return true;
+  *written = ax;  // DOS's error code when it failed
+  return !failed;
 }
 
+// Never returns, so nothing needs keeping: the bare interrupt (and AH may
+// be written beside the return code in AL).
 void dos_terminate(uint8_t return_code) {
-  asm volatile("int $0x21"
-               :
-               : "a"(static_cast<uint16_t>(0x4C00 | return_code))
-               : "memory");
+  asm volatile("movb $0x4C, %%ah\n\tint $0x21" : : "a"(return_code) : "memory");
   __builtin_unreachable();
 }
 
 // ---- Video BIOS, interrupt 10h, and the equipment list, interrupt 11h ------
+// Page 0 is set inside the asm where BH must be 0.
 
 void bios_set_cursor_shape(uint8_t start, uint8_t end) {
-  uint16_t ax = 0x0100;
-  asm volatile("pushw %%bp\n\tint $0x10\n\tpopw %%bp"
-               : "+a"(ax)
+  uint16_t ax;
+  asm volatile("movb $0x01, %%ah\n\tcallw qor_int10"
+               : "=a"(ax)
                : "c"(static_cast<uint16_t>(start << 8 | end))
                : "cc", "memory");
 }
 
 void bios_set_cursor_position(uint8_t row, uint8_t column) {
-  uint16_t ax = 0x0200;
-  asm volatile("pushw %%bp\n\tint $0x10\n\tpopw %%bp"
-               : "+a"(ax)
-               : "b"(static_cast<uint16_t>(0)),
-                 "d"(static_cast<uint16_t>(row << 8 | column))
+  uint16_t ax, bx;
+  asm volatile("movb $0x02, %%ah\n\txorw %%bx, %%bx\n\tcallw qor_int10"
+               : "=a"(ax), "=b"(bx)
+               : "d"(static_cast<uint16_t>(row << 8 | column))
                : "cc", "memory");
 }
 
@@ -146,10 +218,10 @@ struct CursorReading {
   uint16_t shape, position;
 };
 CursorReading bios_read_cursor() {
-  uint16_t ax = 0x0300, cx, dx;
-  asm volatile("pushw %%bp\n\tint $0x10\n\tpopw %%bp"
-               : "+a"(ax), "=c"(cx), "=d"(dx)
-               : "b"(static_cast<uint16_t>(0))
+  uint16_t ax, bx, cx, dx;
+  asm volatile("movb $0x03, %%ah\n\txorw %%bx, %%bx\n\tcallw qor_int10"
+               : "=a"(ax), "=b"(bx), "=c"(cx), "=d"(dx)
+               :
                : "cc", "memory");
   return {cx, dx};
 }
@@ -161,44 +233,48 @@ uint16_t bios_read_cursor_position() { return bios_read_cursor().position; }
 
 void bios_clear_window(uint8_t attribute, uint8_t top, uint8_t left,
                        uint8_t bottom, uint8_t right) {
-  uint16_t ax = 0x0600;
-  asm volatile("pushw %%bp\n\tint $0x10\n\tpopw %%bp"
-               : "+a"(ax)
+  // The lower right corner goes into DX inside the asm, as the port below,
+  // before AX is written (it may have been given AX).
+  uint16_t ax, dx;
+  asm volatile("movw %[corner], %%dx\n\tmovw $0x0600, %%ax\n\t"
+               "callw qor_int10"
+               : "=a"(ax), "=d"(dx)
                : "b"(static_cast<uint16_t>(attribute << 8)),
                  "c"(static_cast<uint16_t>(top << 8 | left)),
-                 "d"(static_cast<uint16_t>(bottom << 8 | right))
+                 [corner] "ri"(static_cast<uint16_t>(bottom << 8 | right))
                : "cc", "memory");
 }
 
 void bios_write_char_attr(uint8_t ch, uint8_t attribute) {
-  uint16_t ax = 0x0900 | ch;
-  asm volatile("pushw %%bp\n\tint $0x10\n\tpopw %%bp"
-               : "+a"(ax)
-               : "b"(static_cast<uint16_t>(attribute)),
-                 "c"(static_cast<uint16_t>(1))
+  uint16_t ax, bx, cx;
+  asm volatile("movb $0x09, %%ah\n\tmovb $0, %%bh\n\tmovw $1, %%cx\n\t"
+               "callw qor_int10"
+               : "=a"(ax), "=b"(bx), "=c"(cx)
+               : "a"(ch), "b"(attribute)
                : "cc", "memory");
 }
 
 void bios_write_char(uint8_t ch) {
-  uint16_t ax = 0x0A00 | ch;
-  asm volatile("pushw %%bp\n\tint $0x10\n\tpopw %%bp"
-               : "+a"(ax)
-               : "b"(static_cast<uint16_t>(0)), "c"(static_cast<uint16_t>(1))
+  uint16_t ax, bx, cx;
+  asm volatile("movb $0x0A, %%ah\n\txorw %%bx, %%bx\n\tmovw $1, %%cx\n\t"
+               "callw qor_int10"
+               : "=a"(ax), "=b"(bx), "=c"(cx)
+               : "a"(ch)
                : "cc", "memory");
 }
 
 void bios_set_border(uint8_t colour) {
-  uint16_t ax = 0x0B00;
-  asm volatile("pushw %%bp\n\tint $0x10\n\tpopw %%bp"
-               : "+a"(ax)
-               : "b"(static_cast<uint16_t>(colour))
+  uint16_t ax, bx;
+  asm volatile("movb $0x0B, %%ah\n\tmovb $0, %%bh\n\tcallw qor_int10"
+               : "=a"(ax), "=b"(bx)
+               : "b"(colour)
                : "cc", "memory");
 }
 
 uint16_t bios_ega_information() {
-  uint16_t ax = 0x1200, bx = 0x0010, cx;
-  asm volatile("pushw %%bp\n\tint $0x10\n\tpopw %%bp"
-               : "+a"(ax), "+b"(bx), "=c"(cx)
+  uint16_t ax, bx, cx;
+  asm volatile("movb $0x12, %%ah\n\tmovw $0x0010, %%bx\n\tcallw qor_int10"
+               : "=a"(ax), "=b"(bx), "=c"(cx)
                :
                : "cc", "memory");
   return bx;
@@ -206,52 +282,45 @@ uint16_t bios_ega_information() {
 
 uint16_t bios_equipment_list() {
   uint16_t ax;
-  asm volatile("int $0x11" : "=a"(ax) : : "cc", "memory");
+  asm volatile("callw qor_int11" : "=a"(ax) : : "cc", "memory");
   return ax;
 }
 
 // ---- Mouse driver, interrupt 33h -------------------------------------------
 
 namespace {
-// One byte or word of memory at segment:offset, read through FS.
-uint8_t far_read_byte(uint16_t segment, uint16_t offset) {
-  uint8_t value;
-  asm volatile("movw %[seg], %%fs\n\tmovb %%fs:(%[off]), %[val]"
-               : [val] "=q"(value)
-               : [seg] "r"(segment), [off] "b"(offset)
-               : "memory");
-  return value;
-}
-uint16_t far_read_word(uint16_t segment, uint16_t offset) {
-  uint16_t value;
-  asm volatile("movw %[seg], %%fs\n\tmovw %%fs:(%[off]), %[val]"
-               : [val] "=r"(value)
-               : [seg] "r"(segment), [off] "b"(offset)
-               : "memory");
-  return value;
-}
 constexpr uint8_t iret_opcode = 0xCF;
 }  // namespace
 
 bool mouse_driver_installed() {
   // The INT 33h vector at 0000:00CCh: set when it is not 0000:0000 and does
-  // not point at a bare IRET (what a BIOS leaves in unused vectors).
-  uint16_t offset = far_read_word(0, 0x33 * 4);
-  uint16_t segment = far_read_word(0, 0x33 * 4 + 2);
+  // not point at a bare IRET (what a BIOS leaves in unused vectors). LFS
+  // loads the vector into FS:BX; then the first byte of the handler.
+  uint16_t offset, segment;
+  uint8_t first_byte;
+  asm volatile("xorw %%bx, %%bx\n\tmovw %%bx, %%fs\n\t"
+               "lfsw %%fs:0x33*4, %%bx\n\tmovw %%fs, %[seg]\n\t"
+               "movb %%fs:(%%bx), %[first]"
+               : "=&b"(offset), [seg] "=r"(segment), [first] "=q"(first_byte)
+               :
+               : "memory");
   if (offset == 0 && segment == 0) return false;
-  return far_read_byte(segment, offset) != iret_opcode;
+  return first_byte != iret_opcode;
 }
 
 uint16_t mouse_reset() {
-  uint16_t ax = 0x0000, bx;
-  asm volatile("int $0x33" : "+a"(ax), "=b"(bx) : : "cc", "memory");
+  uint16_t ax, bx;
+  asm volatile("xorw %%ax, %%ax\n\tcallw qor_int33"
+               : "=a"(ax), "=b"(bx)
+               :
+               : "cc", "memory");
   return ax;
 }
 
 uint16_t mouse_button_presses(uint16_t button, uint16_t* buttons_down) {
-  uint16_t ax = 0x0005, bx = button, cx, dx;
-  asm volatile("int $0x33"
-               : "+a"(ax), "+b"(bx), "=c"(cx), "=d"(dx)
+  uint16_t ax, bx = button, cx, dx;
+  asm volatile("movw $0x0005, %%ax\n\tcallw qor_int33"
+               : "=a"(ax), "+b"(bx), "=c"(cx), "=d"(dx)
                :
                : "cc", "memory");
   *buttons_down = ax;
@@ -259,9 +328,9 @@ uint16_t mouse_button_presses(uint16_t button, uint16_t* buttons_down) {
 }
 
 int16_t mouse_vertical_motion() {
-  uint16_t ax = 0x000B, cx, dx;
-  asm volatile("int $0x33"
-               : "+a"(ax), "=c"(cx), "=d"(dx)
+  uint16_t ax, cx, dx;
+  asm volatile("movw $0x000B, %%ax\n\tcallw qor_int33"
+               : "=a"(ax), "=c"(cx), "=d"(dx)
                :
                : "cc", "memory");
   return static_cast<int16_t>(dx);
@@ -269,37 +338,50 @@ int16_t mouse_vertical_motion() {
 
 // ---- Ports and text memory -------------------------------------------------
 
+// The port goes into DX inside the asm: "ri" lets a constant port come as
+// an immediate of a 3-byte movw, where gcc would load it with a 6-byte movl.
 uint8_t port_read(uint16_t port) {
   uint8_t value;
-  asm volatile("inb %w1, %0" : "=a"(value) : "Nd"(port) : "memory");
+  uint16_t dx;
+  asm volatile("movw %[port], %%dx\n\tinb %%dx, %%al"
+               : "=a"(value), "=d"(dx)
+               : [port] "ri"(port)
+               : "memory");
   return value;
 }
 
 void port_write(uint16_t port, uint8_t value) {
-  asm volatile("outb %0, %w1" : : "a"(value), "Nd"(port) : "memory");
+  uint16_t dx;
+  asm volatile("movw %[port], %%dx\n\toutb %%al, %%dx"
+               : "=d"(dx)
+               : "a"(value), [port] "ri"(port)
+               : "memory");
 }
 
 void text_memory_write_byte(uint16_t segment, uint16_t offset, uint8_t value) {
   asm volatile("movw %[seg], %%fs\n\tmovb %[val], %%fs:(%[off])"
                :
-               : [seg] "r"(segment), [off] "b"(offset), [val] "q"(value)
+               : [seg] "rm"(segment), [off] "b"(offset), [val] "q"(value)
                : "memory");
 }
 
 void text_memory_write_cell(uint16_t segment, uint16_t offset, uint16_t cell) {
   asm volatile("movw %[seg], %%fs\n\tmovw %[val], %%fs:(%[off])"
                :
-               : [seg] "r"(segment), [off] "b"(offset), [val] "r"(cell)
+               : [seg] "rm"(segment), [off] "b"(offset), [val] "r"(cell)
                : "memory");
 }
 
 void text_memory_fill(uint16_t segment, uint16_t offset, uint16_t cell,
                       uint16_t count) {
   // rep stosw stores through ES, which is put back before gcc sees it again.
+  // The count goes into CX inside the asm, as the port above.
+  uint16_t cx;
   asm volatile(
-      "pushw %%es\n\tmovw %[seg], %%es\n\trep stosw\n\tpopw %%es"
-      : "+D"(offset), "+c"(count)
-      : [seg] "r"(segment), "a"(cell)
+      "pushw %%es\n\tmovw %[seg], %%es\n\tmovw %[count], %%cx\n\t"
+      "rep stosw\n\tpopw %%es"
+      : "+D"(offset), "=c"(cx)
+      : [seg] "r"(segment), "a"(cell), [count] "ri"(count)
       : "memory");
 }
 

@@ -1,6 +1,7 @@
 // The host side of the DOSBox runs. Layout of one launch folder, mounted as
 // drive C:
-//   HARNESS.COM, DOSBOX.CNF, PROG\<programs>, Rnnn\H$RUN.BIN (one per run)
+//   HARNESS.COM, DOSBOX.CNF, PROG\<programs>, Rnnn\H$RUN.BIN (one per run),
+//   and the resident program when there is one
 // The autoexec changes into each Rnnn in turn and runs the harness there, so
 // the files a program creates land in its own run folder.
 #include "dosbox_runner.h"
@@ -95,11 +96,15 @@ std::string config_text(Adapter adapter, const fs::path& mount) {
   return text;
 }
 
-std::string batch_text(const std::vector<std::string>& run_dirs) {
+// The harness's command tail names the resident program, if any.
+std::string batch_text(const std::vector<std::string>& run_dirs,
+                       const std::string& resident) {
   std::string text = "@echo off\r\n";
   for (const std::string& dir : run_dirs) {
     text += "cd \\" + dir + "\r\n";
-    text += "C:\\HARNESS.COM\r\n";
+    text += "C:\\HARNESS.COM";
+    if (!resident.empty()) text += " C:\\" + resident;
+    text += "\r\n";
   }
   text += "exit\r\n";
   return text;
@@ -271,6 +276,11 @@ size_t launch_batch(const Options& options, const std::vector<ProgramRun>& runs,
   fs::remove_all(folder);
   fs::create_directories(folder / "PROG");
   fs::copy_file(options.harness, folder / "HARNESS.COM");
+  std::string resident;
+  if (!options.resident.empty()) {
+    resident = upper(fs::path(options.resident).filename().string());
+    fs::copy_file(options.resident, folder / resident);
+  }
 
   std::vector<std::string> run_dirs;
   for (size_t k = 0; k < members.size(); ++k) {
@@ -293,7 +303,7 @@ size_t launch_batch(const Options& options, const std::vector<ProgramRun>& runs,
     }
   }
   write_file(folder / "DOSBOX.CNF", config_text(adapter, folder));
-  write_file(folder / "RUNS.BAT", batch_text(run_dirs));
+  write_file(folder / "RUNS.BAT", batch_text(run_dirs, resident));
   const bool finished = launch(folder, options.timeout_seconds);
   if (finished) {
     // DOSBox ended by itself: every run must have left its end record, or

@@ -19,6 +19,8 @@ struct Options {
                              // same time; a fresh folder per launch below it
   int timeout_seconds = 60;  // per launch; the launch is killed after it
   bool keep_work = false;    // leave the launch folders behind
+  std::string resident;      // a resident program (path of a COM file) the
+                             // harness starts before each program, or empty
 };
 
 // A session on a named program of programs_dir; an empty name means the day

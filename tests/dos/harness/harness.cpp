@@ -13,9 +13,15 @@
 //   H$PRN.BIN   what went to handle 4
 //   H$END.BIN   how the program ended: kind, return code, 4Dh type
 // Everything else the program creates stays in the current directory.
+//
+// A path in the harness's own command tail names a resident program to
+// start with EXEC once the hooks are in place, just before the program
+// under test (so that it stands in front of the hooks); its memory and its
+// vectors are taken back after the run.
 #include <stddef.h>
 #include <stdint.h>
 
+#include "dos_vectors.h"
 #include "pc.h"
 
 namespace {
@@ -129,28 +135,6 @@ uint16_t dos_child_return() {
   uint16_t ax = 0x4D00;
   asm volatile("int $0x21" : "+a"(ax) : : "cc", "memory");
   return ax;
-}
-
-struct FarPointer {
-  uint16_t offset, segment;
-};
-
-FarPointer dos_get_vector(uint8_t number) {
-  uint16_t ax = 0x3500 | number, bx;
-  uint16_t es;
-  asm volatile("pushw %%es\n\tint $0x21\n\tmovw %%es, %[es]\n\tpopw %%es"
-               : "+a"(ax), "=b"(bx), [es] "=r"(es)
-               :
-               : "cc", "memory");
-  return {bx, es};
-}
-
-void dos_set_vector(uint8_t number, FarPointer vector) {
-  uint16_t ax = 0x2500 | number;
-  asm volatile("pushw %%ds\n\tmovw %[seg], %%ds\n\tint $0x21\n\tpopw %%ds"
-               : "+a"(ax)
-               : "d"(vector.offset), [seg] "r"(vector.segment)
-               : "cc", "memory");
 }
 
 void bios_set_video_mode(uint8_t mode) {
@@ -320,7 +304,7 @@ hook_common:
     movl $hook_stack+2048, %esp
     xorl %ebp, %ebp
     cld
-    calll harness_hook
+    call harness_hook
     cli
     movw %cs:hook_frame+36, %ss
     movl %cs:hook_frame+28, %esp
@@ -339,7 +323,6 @@ hook_common:
     jne 2f
     iret
 2:  ljmp *%cs:old_int21
-    .code16gcc
     .popsection
 )");
 
@@ -566,6 +549,8 @@ struct ExecBlock {
 };
 ExecBlock exec_block;
 uint8_t exec_tail[128];
+constexpr uint8_t empty_tail[2] = {0, '\r'};
+char resident_path[128];
 
 // INT 21h 4B00h. DOS may leave SS:SP and every other register changed when
 // it returns from the child; they are put back from the harness's memory.
@@ -612,6 +597,15 @@ void harness_hook() {
 // harness's main line.
 [[noreturn]] void viewer_main() {
   harness_psp = dos_current_psp();
+  // The resident program's path: the tail's text without its leading
+  // blanks, ended by 00h.
+  {
+    const uint8_t* tail = program_tail_area();
+    uint8_t at = 1, to = 0;
+    while (at <= tail[0] && tail[at] == ' ') ++at;
+    while (at <= tail[0] && tail[at] != '\r') resident_path[to++] = tail[at++];
+    resident_path[to] = 0;
+  }
   // Keep one 64 KB segment (code, data, stack at its top); the rest of
   // memory is the child's.
   dos_resize_own_block(0x1000);
@@ -673,7 +667,16 @@ void harness_hook() {
   }
   dos_set_vector(0x21, {static_cast<uint16_t>(reinterpret_cast<uintptr_t>(&int21_hook)), cs});
 
-  const bool started = exec_program(config.program);
+  uint16_t resident_segment = 0;
+  bool started = true;
+  if (resident_path[0] != 0) {
+    exec_block.tail = {static_cast<uint16_t>(reinterpret_cast<uintptr_t>(empty_tail)), cs};
+    started = exec_program(resident_path);
+    // Its INT 21h hook is the vector now; the segment is its PSP.
+    resident_segment = dos_get_vector(0x21).segment;
+    exec_block.tail = {static_cast<uint16_t>(reinterpret_cast<uintptr_t>(exec_tail)), cs};
+  }
+  if (started) started = exec_program(config.program);
 
   dos_set_vector(0x21, old_int21);
   dos_set_vector(0x33, old_int33);
@@ -687,6 +690,7 @@ void harness_hook() {
   }
   take_snapshot();
   dos_set_vector(0x10, old_int10);
+  if (resident_segment != 0 && resident_segment != cs) dos_free_block(resident_segment);
   dos_close_handle(snapshot_handle);
 
   uint16_t end_handle = create_or_zero(end_name);

@@ -3,6 +3,7 @@
 #include "sessions.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -184,6 +185,10 @@ Outcomes run_on_both(const std::vector<NamedRun>& table, const std::string& work
   options.programs_dir = QOR_DOS_PROGRAMS_DIR;
   options.harness = QOR_DOS_HARNESS;
   options.work_dir = QOR_DOS_WORK_DIR "/" + work_name;
+  if (const char* resident = std::getenv("QOR_DOS_RESIDENT"); resident && *resident) {
+    options.resident = resident;
+    options.work_dir += "-resident";
+  }
   options.timeout_seconds = 120;  // a launch takes some 15 s; room for a loaded machine
   // A run on records of its own gets a program of its own: DOC<n>.EXE, one
   // for each set of records.

@@ -58,7 +58,10 @@ struct Outcomes {
 
 // Runs the whole table in DOSBox under QOR_DOS_WORK_DIR/<work_name> (one
 // launch per machine for up to 120 of its runs), and each run on the host
-// model with its day's document, or its own records.
+// model with its day's document, or its own records. When the environment's
+// QOR_DOS_RESIDENT names a resident DOS program (the register-clobbering one
+// of the tests), the harness starts it before each DOSBox run, and the work
+// folder is <work_name>-resident.
 Outcomes run_on_both(const std::vector<NamedRun>& table, const std::string& work_name);
 
 // The first difference between the DOSBox result and the host model's, with
