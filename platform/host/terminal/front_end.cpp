@@ -61,6 +61,7 @@ void leave_on_signal(int signal_number) {
 }
 
 void note_window_change(int) { window_changed = 1; }
+sigset_t resize_allowed;  // the signal mask while the front end waits for input
 
 // Messages of the front end's own, one line each on the standard error.
 class Messages {
@@ -229,8 +230,11 @@ class FrontEnd final : public InputSource {
       // even read; a Ctrl-C from the terminal still ends the program.
       pollfd waiting{keys_fd_, POLLIN, 0};
       const bool read_keys = !held || keys_from_terminal_;
-      const int ready = poll(&waiting, read_keys ? 1 : 0,
-                             pending_.empty() || held ? -1 : escape_delay_ms);
+      // A change of size is let in only while waiting here, so that none
+      // comes between the look at window_changed above and the wait.
+      const timespec delay{0, escape_delay_ms * 1000000L};
+      const int ready = ppoll(&waiting, read_keys ? 1 : 0,
+                              pending_.empty() || held ? nullptr : &delay, &resize_allowed);
       if (ready < 0) {
         if (errno == EINTR) continue;
         return false;
@@ -456,9 +460,15 @@ void install_signal_handlers() {
   sigemptyset(&action.sa_mask);
   for (int s : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) sigaction(s, &action, nullptr);
   struct sigaction resize {};
-  resize.sa_handler = note_window_change;  // no SA_RESTART: poll wakes up
+  resize.sa_handler = note_window_change;  // no SA_RESTART: ppoll wakes up
   sigemptyset(&resize.sa_mask);
   sigaction(SIGWINCH, &resize, nullptr);
+  // SIGWINCH waits, blocked, until the front end waits for input.
+  sigset_t winch;
+  sigemptyset(&winch);
+  sigaddset(&winch, SIGWINCH);
+  sigprocmask(SIG_BLOCK, &winch, &resize_allowed);
+  sigdelset(&resize_allowed, SIGWINCH);
   // A closed pipe on the standard output is a failed write, not the end.
   signal(SIGPIPE, SIG_IGN);
 }

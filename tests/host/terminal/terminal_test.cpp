@@ -458,9 +458,9 @@ TEST(DayProgram, MouseReportingCanBeTurnedOff) {
 }
 
 // What the terminal shows after any steps is what a full redraw of the same
-// screen shows (the terminal resized, every cell sent again): the cells a
-// render sends, and its scrolls, add up to the screen, at 16, 8 and no
-// colours.
+// screen shows (the terminal resized, cleared and every cell sent again):
+// the cells a render sends, and its scrolls, add up to the screen, at 16, 8
+// and no colours.
 TEST(DayProgram, ChangedCellsAndScrollsAddUpToTheWholeScreen) {
   const std::vector<std::vector<std::string>> steps = {
       {"Down", "Down", "Down", "Up"},
@@ -472,8 +472,19 @@ TEST(DayProgram, ChangedCellsAndScrollsAddUpToTheWholeScreen) {
   for (const char* term : {"tmux-256color", "screen", "vt100"}) {
     PaneOptions options = day();
     options.term = term;
+    options.record_output = true;
     Pane pane(options);
     ASSERT_TRUE(pane.wait_for_text("ESC:Exit")) << term;
+    // Each redraw after a change of size starts by clearing the screen.
+    const auto clears = [&] {
+      const std::string output = pane.file("wire.log");
+      size_t count = 0;
+      for (size_t at = output.find("\x1b[J"); at != std::string::npos;
+           at = output.find("\x1b[J", at + 1)) {
+        ++count;
+      }
+      return count;
+    };
     for (const std::vector<std::string>& step : steps) {
       std::string before = pane.screen(true);
       for (const std::string& key : step) {
@@ -484,13 +495,14 @@ TEST(DayProgram, ChangedCellsAndScrollsAddUpToTheWholeScreen) {
       }
       usleep(100000);
       const std::string shown = pane.screen(true);
+      const size_t cleared = clears();
       pane.resize(81, 25);
-      pane.wait_until([&] { return pane.format("#{pane_width}") == "81"; });
-      usleep(100000);
+      ASSERT_TRUE(pane.wait_until([&] { return clears() > cleared; })) << term;
       pane.resize(80, 25);
-      pane.wait_until([&] { return pane.format("#{pane_width}") == "80"; });
-      usleep(200000);
-      EXPECT_EQ(pane.screen(true), shown) << term << " after " << step[0];
+      ASSERT_TRUE(pane.wait_until([&] { return clears() > cleared + 1; })) << term;
+      EXPECT_TRUE(pane.wait_until([&] { return pane.screen(true) == shown; },
+                                  std::chrono::seconds(2)))
+          << term << " after " << step[0] << ":\n" << pane.screen(true) << "\nnot\n" << shown;
     }
   }
 }
