@@ -185,8 +185,9 @@ bool ScreenView::open(const char* type, bool mouse_reports, std::string* why) {
       {&clear_, "clear"}, {&sgr0_, "sgr0"},   {&bold_, "bold"},   {&rev_, "rev"},
       {&smul_, "smul"},   {&setaf_, "setaf"}, {&setab_, "setab"}, {&smacs_, "smacs"},
       {&rmacs_, "rmacs"}, {&civis_, "civis"}, {&cnorm_, "cnorm"}, {&shape_, "Ss"},
-      {&smam_, "smam"},   {&rmam_, "rmam"}};
+      {&smam_, "smam"},   {&rmam_, "rmam"},   {&ht_, "ht"}};
   for (const auto& [member, name] : capabilities) *member = info_.text(name);
+  tab_stops_ = !ht_.empty() && info_.number("it") == 8;
   const int colour_count = info_.number("colors");
   colours_ = 0;
   if (!setaf_.empty() && !setab_.empty()) {
@@ -372,6 +373,19 @@ std::string ScreenView::cheapest_move(int row, int column) const {
     if (column > 0) info_.put(from_start, cuf_, column);
     consider(from_start);
   }
+  // Tab stops every 8 columns, as the terminal starts with them (the tab is
+  // sent as it is: output processing is off).
+  if (tab_stops_ && column > 0 && column % 8 == 0) {
+    std::string tabs;
+    if (cursor_column_ < column) {
+      for (int stop = cursor_column_ / 8; stop < column / 8; ++stop) info_.put(tabs, ht_);
+      consider(tabs);
+    }
+    tabs.clear();
+    info_.put(tabs, cr_);
+    for (int stop = 0; stop < column / 8; ++stop) info_.put(tabs, ht_);
+    if (!cr_.empty()) consider(tabs);
+  }
   return best;
 }
 
@@ -409,6 +423,12 @@ void ScreenView::draw_cell(int row, int column, uint64_t key) {
   if (++cursor_column_ >= terminal_columns_) cursor_row_ = cursor_column_ = -1;
 }
 
+// A cell that costs one byte to write again beside `neighbour`: an ASCII
+// glyph in the same look.
+bool ScreenView::plain_like(uint64_t key, uint64_t neighbour) {
+  return (key & 0x1FFFFFF) < 0x80 && look_of(key) == look_of(neighbour);
+}
+
 void ScreenView::draw_row(int row, const uint64_t* next) {
   const uint64_t* shown = shown_ + row * columns;
   const uint64_t* wanted = next + row * columns;
@@ -418,7 +438,19 @@ void ScreenView::draw_row(int row, const uint64_t* next) {
       ++column;
       continue;
     }
-    draw_cell(row, column, wanted[column]);
+    // Where the cursor gets more cheaply to the tab stop a little before
+    // this cell, the unchanged cells between are written again.
+    int start = column;
+    const int stop = column / 8 * 8;
+    if (tab_stops_ && stop < column) {
+      bool plain = true;
+      for (int c = stop; plain && c < column; ++c) plain = plain_like(wanted[c], wanted[column]);
+      if (plain && cheapest_move(row, stop).size() + size_t(column - stop) <
+                       cheapest_move(row, column).size()) {
+        start = stop;
+      }
+    }
+    for (; start <= column; ++start) draw_cell(row, start, wanted[start]);
     ++column;
     // Go on through unchanged cells where writing them again costs less
     // than moving over them.
@@ -426,14 +458,9 @@ void ScreenView::draw_row(int row, const uint64_t* next) {
       int changed = column;
       while (changed < columns && wanted[changed] == shown[changed]) ++changed;
       if (changed == columns || changed == column) break;
-      bool cheap = cursor_row_ == row;
-      int cost = 0;
-      for (int c = column; cheap && c < changed; ++c) {
-        const uint64_t key = wanted[c];
-        cheap = look_of(key) == look_ && (key & 0x1FFFFFF) < 0x80 && !acs_on_;
-        ++cost;
-      }
-      if (!cheap || cost > int(cheapest_move(row, changed).size())) break;
+      bool cheap = cursor_row_ == row && !acs_on_;
+      for (int c = column; cheap && c < changed; ++c) cheap = plain_like(wanted[c], wanted[column - 1]);
+      if (!cheap || changed - column > int(cheapest_move(row, changed).size())) break;
       for (int c = column; c < changed; ++c) draw_cell(row, c, wanted[c]);
       column = changed;
     }

@@ -70,6 +70,7 @@ class ScreenView {
   uint64_t cell_key(uint8_t character, uint8_t attribute, const ScreenState& state) const;
   static uint64_t pack(uint32_t glyph, const Look& look);
   static Look look_of(uint64_t key);
+  static bool plain_like(uint64_t key, uint64_t neighbour);
   uint32_t glyph_of_byte(uint8_t byte) const;
 
   void scroll_where_rows_moved(const uint64_t* next);
@@ -101,7 +102,8 @@ class ScreenView {
   // The capabilities used on every render.
   std::string cup_, cr_, cud1_, cud_, cuu1_, cuu_, cuf1_, cuf_, cub1_, cub_, hpa_;
   std::string csr_, ind_, indn_, ri_, rin_, clear_, sgr0_, bold_, rev_, smul_;
-  std::string setaf_, setab_, smacs_, rmacs_, civis_, cnorm_, shape_, smam_, rmam_;
+  std::string setaf_, setab_, smacs_, rmacs_, civis_, cnorm_, shape_, smam_, rmam_, ht_;
+  bool tab_stops_ = false;  // tabs stop every 8 columns
 
   // What the terminal shows now, as the front end last rendered it.
   uint64_t shown_[rows * columns] = {};
