@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <stdexcept>
 
@@ -193,7 +194,10 @@ DosResult DosFiles::create(const char* name, uint16_t /*attribute*/) {
   int fd = -1;
   if (!directory.empty()) {
     fd = open_through(directory, n);
-    if (fd < 0) return {true, dos_error::access_denied};
+    if (fd < 0) {
+      note_system_error("cannot create ", n, errno);
+      return {true, dos_error::access_denied};
+    }
   }
   size_t index = 0;
   while (index < files_.size() && files_[index].first != n) ++index;
@@ -250,13 +254,32 @@ DosResult DosFiles::write(uint16_t handle, const uint8_t* data, uint16_t count) 
   const int fd = open_[handle - first_file_handle].fd;
   if (fd >= 0 && n != 0) {
     // A real disk that fails or fills up answers as DOS would: a failed
-    // write, or a short one.
-    ssize_t done = ::write(fd, data, n);
-    if (done < 0) return {true, dos_error::write_fault};
-    n = uint16_t(done);
+    // write when nothing went, a short one when part of it did.
+    uint16_t done = 0;
+    while (done < n) {
+      const ssize_t more = ::write(fd, data + done, n - done);
+      if (more < 0 && errno == EINTR) continue;
+      if (more <= 0) {
+        const std::string& name = files_[size_t(open_[handle - first_file_handle].file)].first;
+        note_system_error("cannot write ", name, more < 0 ? errno : ENOSPC);
+        break;
+      }
+      done = uint16_t(done + more);
+    }
+    if (done == 0) return {true, dos_error::write_fault};
+    n = done;
   }
   file->append(reinterpret_cast<const char*>(data), n);
   return {false, n};
+}
+
+void DosFiles::note_system_error(const char* what, const std::string& name, int error) {
+  const std::string path = directory == "." ? name : directory + "/" + name;
+  const std::string line = what + path + ": " + std::strerror(error);
+  for (const std::string& earlier : system_errors_) {
+    if (earlier == line) return;
+  }
+  system_errors_.push_back(line);
 }
 
 void DosFiles::close(uint16_t handle) {

@@ -175,14 +175,19 @@ class DosFiles {
   const std::vector<std::pair<std::string, std::string>>& files() const {
     return files_;
   }
+  // What the host said when a real file in `directory` could not be created
+  // or written: a line for each file and reason, naming both.
+  const std::vector<std::string>& system_errors() const { return system_errors_; }
 
  private:
   uint16_t short_count(uint16_t count, int limit) const;
   std::string* file_for(uint16_t handle);
+  void note_system_error(const char* what, const std::string& name, int error);
 
   std::string stdout_;
   std::string printer_;
   std::vector<std::pair<std::string, std::string>> files_;
+  std::vector<std::string> system_errors_;
   struct OpenFile {
     int file = -1;  // index into files_, -1: the handle is closed
     int fd = -1;    // the real file in `directory`, -1: in memory only

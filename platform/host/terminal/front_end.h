@@ -6,8 +6,10 @@
 namespace host::terminal {
 
 // Runs `program` (the viewer's entry) on the model and gives the exit
-// status: the program's return code, or 1 when the terminal is too small,
-// not there, or gone before the program ended.
+// status: the program's return code when it ends itself, 130 after a
+// Ctrl-C, or 1 when the full screen cannot open (no terminal, too small, no
+// cursor addressing), a setting is refused, or the keys run out before the
+// program ends.
 int run_day_program(int argc, char** argv, const unsigned char* document_image,
                     unsigned document_image_size, void (*program)());
 

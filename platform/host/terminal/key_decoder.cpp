@@ -160,9 +160,14 @@ std::vector<int> split_numbers(std::string_view text) {
 
 std::optional<InputEvent> mouse_event(int code, bool released, int row,
                                       int& last_button) {
-  if (code & 64) return std::nullopt;  // wheel: no such thing on the driver
   InputEvent e;
   e.row = row;
+  if (code & 64) {  // the wheel: 64 up, 65 down; 66 and 67 are sideways
+    if (released || (code & 2)) return std::nullopt;
+    e.kind = InputEvent::Kind::mouse_wheel;
+    e.notch = (code & 1) ? 1 : -1;
+    return e;
+  }
   if (code & 32) {
     e.kind = InputEvent::Kind::mouse_move;
     return e;

@@ -12,11 +12,13 @@
 namespace host::terminal {
 
 struct InputEvent {
-  enum class Kind : uint8_t { keys, mouse_press, mouse_release, mouse_move };
+  enum class Kind : uint8_t { keys, mouse_press, mouse_release, mouse_move,
+                              mouse_wheel };
   Kind kind = Kind::keys;
   std::string bytes;  // keys: the DOS console bytes
   int button = 0;     // press, release: 0 left, 1 right
   int row = 0;        // mouse: the text row under the pointer, from 0
+  int notch = 0;      // wheel: -1 one notch up (away from the user), +1 down
 
   bool operator==(const InputEvent&) const = default;
 };

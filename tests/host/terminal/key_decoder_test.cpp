@@ -136,6 +136,9 @@ TEST(KeyDecoder, MouseReportsGiveButtonsAndRows) {
       {"SGR drag with left held", "\x1b[<32;1;4M", {Kind::mouse_move, "", 0, 3}},
       {"SGR middle press moves only", "\x1b[<1;1;6M", {Kind::mouse_move, "", 0, 5}},
       {"X10 right press", "\x1b[M\x22\x21\x2a", {Kind::mouse_press, "", 1, 9}},
+      {"SGR wheel up", "\x1b[<64;3;7M", {Kind::mouse_wheel, "", 0, 6, -1}},
+      {"SGR wheel down", "\x1b[<65;3;7M", {Kind::mouse_wheel, "", 0, 6, 1}},
+      {"X10 wheel down", "\x1b[M\x61\x23\x27", {Kind::mouse_wheel, "", 0, 6, 1}},
   };
   for (const Case& c : cases) {
     KeyDecoder decoder(true);
@@ -146,8 +149,8 @@ TEST(KeyDecoder, MouseReportsGiveButtonsAndRows) {
   }
   KeyDecoder decoder(true);
   std::optional<InputEvent> event;
-  decoder.decode("\x1b[<64;1;1M", false, event);
-  EXPECT_FALSE(event) << "wheel";
+  decoder.decode("\x1b[<66;1;1M", false, event);
+  EXPECT_FALSE(event) << "the wheel tilted sideways";
   // The old form's release names no button: it releases the last pressed.
   decoder.decode("\x1b[M\x22\x21\x21", false, event);
   decoder.decode("\x1b[M\x23\x21\x21", false, event);

@@ -50,7 +50,9 @@ Pane::Pane(const PaneOptions& options) {
          << "set -g default-terminal " << options.term << "\n"
          << "set -g escape-time 0\n";
   }
+  // A recorded pane starts its program once the pipe to wire.log stands.
   const std::string inner =
+      std::string(options.record_output ? "while [ ! -e go ]; do sleep 0.01; done; " : "") +
       (options.setup.empty() ? "" : options.setup + "; ") +
       "stty -g > stty.before; echo $$ > pid; env LANG=C.UTF-8 " + options.environment +
       " " + shell_quote(options.program) + " " + options.arguments + " " +
@@ -58,6 +60,10 @@ Pane::Pane(const PaneOptions& options) {
   tmux("-f " + shell_quote(directory_ + "/tmux.conf") + " new-session -d -s t -x " +
        std::to_string(options.columns) + " -y " + std::to_string(options.rows) + " -c " +
        shell_quote(directory_) + " " + shell_quote("exec sh -c " + shell_quote(inner)));
+  if (options.record_output) {
+    tmux("pipe-pane -O -t t " + shell_quote("cat > " + shell_quote(directory_ + "/wire.log")));
+    std::ofstream(directory_ + "/go").put('\n');
+  }
 }
 
 Pane::~Pane() {
@@ -75,6 +81,10 @@ void Pane::keys(const std::vector<std::string>& names) {
   tmux("send-keys -t t" + arguments);
 }
 
+void Pane::resize(int columns, int rows) {
+  tmux("resize-window -t t -x " + std::to_string(columns) + " -y " + std::to_string(rows));
+}
+
 void Pane::bytes(const std::string& raw) {
   std::string arguments;
   char hex[4];
@@ -87,6 +97,16 @@ void Pane::bytes(const std::string& raw) {
 
 std::string Pane::screen(bool colours) const {
   return tmux(std::string("capture-pane -p -t t") + (colours ? " -e" : ""));
+}
+
+std::string Pane::lines() const {
+  std::istringstream captured(tmux("capture-pane -p -J -t t"));
+  std::string text, line;
+  while (std::getline(captured, line)) {
+    line.erase(line.find_last_not_of(' ') + 1);
+    text += line + "\n";
+  }
+  return text;
 }
 
 std::string Pane::row(int index, bool colours) const {

@@ -18,6 +18,7 @@ struct PaneOptions {
   std::string environment;   // NAME=value ... before the program
   std::string redirect;      // e.g. "> out.txt"
   std::string setup;         // shell commands run in the working directory first
+  bool record_output = false;  // every byte the pane's programs write goes to wire.log
 };
 
 class Pane {
@@ -31,9 +32,13 @@ class Pane {
   Pane& operator=(const Pane&) = delete;
 
   void keys(const std::vector<std::string>& names);  // tmux key names
+  void resize(int columns, int rows);
   void bytes(const std::string& raw);                 // exactly these bytes
   std::string screen(bool colours = false) const;     // rows, '\n' after each
   std::string row(int index, bool colours = false) const;
+  // The text with wrapped lines joined and trailing blanks dropped: each
+  // line as the program wrote it.
+  std::string lines() const;
   std::string format(const std::string& tmux_format) const;
 
   // Polls until the condition holds or the time runs out (false then).
